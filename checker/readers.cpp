@@ -1,0 +1,94 @@
+#include "checker/readers.h"
+
+namespace checker {
+namespace {
+
+constexpr Cp866 tooLong{"Слишком длинная строка во входном файле"};
+constexpr Cp866 noInteger{"Неожиданный конец файла, ожидалось целое число"};
+constexpr Cp866 insteadOf{"Вместо \""};
+constexpr Cp866 integerExpected{"\" ожидалось целое число"};
+constexpr Cp866 notInteger16{"Слишком большое число (ожидалось Integer)"};
+
+constexpr CharSet nothing{};
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void skipLine(CheckedStream& stream) {
+    while (!isAtEnd(stream) && !LineEnds.contains(stream.currentChar)) advance(stream);
+    if (!isAtEnd(stream) && stream.currentChar == '\r') advance(stream);
+    if (!isAtEnd(stream) && stream.currentChar == '\n') advance(stream);
+}
+
+Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) {
+    skipChars(stream, skip);
+    Text token{};
+    while (!isAtEnd(stream) && !stop.contains(stream.currentChar)) {
+        // Tested before the byte is consumed: 255 bytes pass, the 256th fails.
+        if (token.length == MaxTextLength) streamError(stream, presentationError, tooLong);
+        token.bytes[token.length++] = static_cast<char>(advance(stream));
+    }
+    return token;
+}
+
+Text readLine(CheckedStream& stream) {
+    Text line = readToken(stream, nothing, LineEnds);
+    skipLine(stream);
+    return line;
+}
+
+std::int32_t readLongInt(CheckedStream& stream) {
+    skipChars(stream, Blanks);
+    if (isAtEnd(stream)) streamError(stream, presentationError, noInteger);
+    Text token = readToken(stream, nothing, Blanks);
+    std::optional<std::int32_t> value = parseLongInt(token);
+    if (!value) {
+        Text message = makeText(insteadOf);
+        append(message, view(token));
+        append(message, integerExpected);
+        streamError(stream, presentationError, view(message));
+    }
+    return *value;
+}
+
+std::int16_t readInteger(CheckedStream& stream) {
+    std::int32_t value = readLongInt(stream);
+    if (value < INT16_MIN || value > INT16_MAX) streamError(stream, presentationError, notInteger16);
+    return static_cast<std::int16_t>(value);
+}
+
+std::optional<std::int32_t> parseLongInt(const Text& text) {
+    std::string_view rest = view(text);
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    bool hexadecimal = !rest.empty() && rest.front() == '$';
+    if (hexadecimal) rest.remove_prefix(1);
+    if (rest.empty()) return std::nullopt;
+
+    // The magnitude is tested against its bound after every digit, so it stays below
+    // 2^32 * 16 and the 64-bit sum can never wrap, however many digits follow.
+    std::uint64_t bound = hexadecimal ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
+    std::uint64_t magnitude = 0;
+    for (char c : rest) {
+        int digit = hexadecimal ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (digit < 0) return std::nullopt;
+        magnitude = magnitude * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
+        if (magnitude > bound) return std::nullopt;
+    }
+    // Modulo 2^32: for decimals the bound keeps the result in range; for hexadecimal the
+    // 32 bits are two's complement and the minus sign negates them.
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+}  // namespace checker

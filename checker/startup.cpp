@@ -1,0 +1,52 @@
+#include "checker/startup.h"
+
+#include <string_view>
+
+#include "checker/stream.h"
+#include "checker/text.h"
+#include "checker/verdict.h"
+#include "platform/platform.h"
+
+namespace checker {
+namespace {
+
+constexpr std::string_view synopsis = " <input file> <output file> <answer file> [<result file>]";
+constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
+constexpr Cp866 noVerdict{"Программа проверки завершилась без вердикта"};
+
+Text programName;  // set only on a wrong call: the program's file name and the synopsis
+
+// The program's file name: its path without anything up to its last backslash or slash.
+std::string_view fileNameOf(std::string_view path) {
+    std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+[[noreturn]] void usageFailure() {
+    programName = makeText(fileNameOf(platform::argument(0)));
+    append(programName, synopsis);
+    Text comment = makeText(usageSentence);
+    append(comment, "\r\n");
+    append(comment, view(programName));
+    quit(checkerFailure, comment);
+}
+
+}  // namespace
+
+void initChecker() {
+    int count = platform::argumentCount();
+    if (count != 3 && count != 4) usageFailure();
+    resultFileName = count == 4 ? platform::argument(4) : nullptr;
+    open(inputStream, platform::argument(1), input);
+    open(outputStream, platform::argument(2), output);
+    open(answerStream, platform::argument(3), answer);
+}
+
+void runChecker(int argc, char** argv, CheckerRoutine routine) {
+    platform::initialise(argc, argv);
+    initChecker();
+    routine();
+    quit(checkerFailure, makeText(noVerdict));
+}
+
+}  // namespace checker

@@ -1,0 +1,20 @@
+// Start-up: the command line and the three streams, before the checker program's routine.
+// A checker program supplies only its routine and hands it to `runChecker` from main.
+#pragma once
+
+namespace checker {
+
+// The checker program's own routine; it ends the run by calling `quit`.
+using CheckerRoutine = void (*)();
+
+// Takes three or four arguments: the input, output and answer files and an optional
+// result file. Any other count ends the run as a checker failure with a usage text.
+// Records the result file's name and opens the three streams in that order, which may
+// end the run (a missing output file). Returns only after a correct call.
+void initChecker();
+
+// A whole run: sets up the platform, runs `initChecker`, then `routine`. Never returns:
+// a routine that comes back without a verdict is a checker failure.
+[[noreturn]] void runChecker(int argc, char** argv, CheckerRoutine routine);
+
+}  // namespace checker

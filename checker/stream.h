@@ -1,0 +1,120 @@
+// The checked input stream: one of the checker's three files, read in large blocks into
+// a buffer inside the record, with one byte of look-ahead. Every fault found on a stream
+// ends the run through `streamError`, charged by whose file it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "checker/text.h"
+#include "checker/verdict.h"
+#include "platform/platform.h"
+
+namespace checker {
+
+// Whose file a stream reads, which decides how its faults are reported.
+enum StreamRole : std::uint8_t {
+    input = 0,   // the test's input file: faults are checker failures naming the file
+    output = 1,  // the contestant's output: faults keep the caller's code, message alone
+    answer = 2,  // the jury's answer file: faults are checker failures naming the file
+};
+
+// Stands in the look-ahead exactly when a stream is at its end. A byte 26 in a file ends
+// the stream before it, so the look-ahead never holds 26 as data.
+inline constexpr unsigned char EndMarker = 26;
+
+// A set of bytes, one flag for each of the 256 values.
+struct CharSet {
+    bool member[256];  // member[b]: byte b is in the set
+
+    constexpr CharSet() : member{} {}
+    constexpr CharSet(std::initializer_list<unsigned char> bytes) : member{} {
+        for (unsigned char b : bytes) member[b] = true;
+    }
+    constexpr bool contains(unsigned char b) const { return member[b]; }
+};
+
+inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage return, blank
+inline constexpr CharSet LineEnds{10, 13};
+
+inline constexpr std::size_t StreamBufferSize = 64 * 1024;
+
+// The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
+// the file and not yet taken.
+struct StreamFile {
+    platform::File file;                        // open while the stream is opened
+    std::uint32_t next;                         // index of the next byte to take
+    std::uint32_t end;                          // one past the last byte read
+    unsigned char buffer[StreamBufferSize];
+};
+
+// Cleared (all zero) until `open`; `opened` stays false after a failed open.
+struct CheckedStream {
+    Text name;                  // the file name as given, cut to 255 bytes, for messages
+    StreamRole role;            // whose file this is
+    unsigned char currentChar;  // the next byte not yet consumed; EndMarker at the end
+    StreamFile file;            // the open file and its buffer
+    bool opened;                // from a successful open until close
+    std::int64_t length;        // the file's length in bytes; 0 when the open failed
+};
+
+extern CheckedStream inputStream;
+extern CheckedStream outputStream;
+extern CheckedStream answerStream;
+
+// Opens the file called `name` (whole) with read access only and reads its first byte.
+// A missing output file ends the run as a presentation error; a missing input or answer
+// file reads as empty. A file whose length cannot be taken ends the run.
+void open(CheckedStream& stream, const char* name, StreamRole role);
+
+// Closes the file when the stream is opened; does nothing otherwise.
+void close(CheckedStream& stream);
+
+// The length in bytes of the stream's open file, from the file's status and so without
+// write access; ends the run as a checker failure naming the file when it cannot be had.
+std::int64_t fileLength(const CheckedStream& stream);
+
+// Ends the run through `quit`: with `code` and the bare message for the output, as a
+// checker failure with " (", the name and ")" appended for the input and answer files.
+[[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, std::string_view message);
+
+namespace detail {
+// Fills the buffer from the file; leaves it empty only at the end of the file, and ends
+// the run on a read fault.
+void refill(CheckedStream& stream);
+// Ends the run: a read past the end of the stream.
+[[noreturn]] void readPastEnd(const CheckedStream& stream);
+}  // namespace detail
+
+inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == EndMarker; }
+
+// Sets the look-ahead to EndMarker, or to a blank when `atEnd` is false.
+inline void markEnd(CheckedStream& stream, bool atEnd) { stream.currentChar = atEnd ? EndMarker : ' '; }
+
+// The look-ahead; at the end of the stream, a checker failure that ends the run.
+inline unsigned char current(const CheckedStream& stream) {
+    if (isAtEnd(stream)) detail::readPastEnd(stream);
+    return stream.currentChar;
+}
+
+// Consumes the look-ahead and returns it, then reads the next byte. Ends the run at the
+// end of the stream or on a read fault. While the buffer holds bytes this is a few
+// instructions; the refill is out of line.
+inline unsigned char advance(CheckedStream& stream) {
+    unsigned char taken = current(stream);
+    StreamFile& f = stream.file;
+    if (f.next == f.end) detail::refill(stream);
+    // The end test, the only one: no byte left, or a byte 26, which is EndMarker itself
+    // and so stands in the look-ahead as the end. Nothing behind it is ever read.
+    stream.currentChar = f.next == f.end ? EndMarker : f.buffer[f.next++];
+    return taken;
+}
+
+// Advances while the stream is not at its end and the look-ahead is in `set`.
+void skipChars(CheckedStream& stream, const CharSet& set);
+
+// Skips blanks; true when nothing else was left before the end.
+bool seekEnd(CheckedStream& stream);
+
+}  // namespace checker

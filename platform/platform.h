@@ -1,0 +1,57 @@
+// The checker's one interface to the operating system: arguments, console, tone, files
+// and process exit. Each system has its own implementation beside this header. Calls
+// report a status and never decide a verdict; the library turns failures into verdicts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Called once, first: keeps the arguments as the C runtime divided them and chooses
+// the console mode (a terminal, or bytes exactly as held).
+void initialise(int argc, char** argv);
+
+// The number of arguments after the program's own path.
+int argumentCount();
+
+// Argument k, whole: 0 is the program's own path ("" when the system gives none),
+// 1 to argumentCount() the rest.
+const char* argument(int k);
+
+// Sets the console's foreground colour to a palette number, 0 to 15; the background stays.
+void setConsoleColour(int palette);
+
+// Writes code page 866 bytes to the console at the cursor, adding nothing. Faults are ignored.
+void writeConsole(std::string_view bytes);
+
+// Sounds a tone of the given frequency for the given time, where the console can.
+void soundTone(int hertz, int milliseconds);
+
+// An open file; its meaning belongs to the implementation.
+struct File {
+    std::intptr_t handle;  // the system's descriptor or handle
+};
+
+// Opens a named file with read access only; false when it is missing, not readable,
+// or a directory.
+bool openForReading(File& file, const char* name);
+
+// The open file's length in bytes, taken without write access; false when it cannot be had.
+bool fileSize(const File& file, std::int64_t& size);
+
+// Reads up to `capacity` bytes: the number read, 0 at the end of the file, -1 on a fault.
+std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity);
+
+// Closes the file; faults are ignored.
+void closeFile(File& file);
+
+// Creates the named file, or empties it when it exists, writes `bytes` and closes it:
+// true when every step succeeded. What reached the file before a fault stays there.
+bool writeNewFile(const char* name, std::string_view bytes);
+
+// Ends the process; the caller sees the low 8 bits of the code.
+[[noreturn]] void exitProcess(int code);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/platform.h"
+#include "platform/posix/calls.h"
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+int count;     // arguments after the program's path
+char** values; // the arguments as the C runtime divided them
+
+}  // namespace
+
+void initialise(int argc, char** argv) {
+    count = argc > 0 ? argc - 1 : 0;
+    values = argv;
+    posix::chooseConsoleMode();
+}
+
+int argumentCount() { return count; }
+
+const char* argument(int k) {
+    if (k == 0 && (values == nullptr || values[0] == nullptr)) return "";
+    return values[k];
+}
+
+void exitProcess(int code) { ::_exit(code & 0xFF); }
+
+}  // namespace platform
