@@ -1,0 +1,48 @@
+// Runs a real program as a judging system does, and collects what it sees: the exit
+// code and the exact bytes of standard output and standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProcessRun {
+    int exitCode;                // the low 8 bits, or -1 when killed by a signal
+    std::string standardOutput;  // every byte written to file descriptor 1
+    std::string standardError;   // every byte written to file descriptor 2
+};
+
+struct ProcessOptions {
+    const char* argument0 = nullptr;  // argv[0] instead of the program's path
+    bool asNobody = false;            // drop root to the unprivileged user nobody first
+    bool onTerminal = false;          // standard error is a raw pseudo-terminal
+};
+
+// Runs `program` with `arguments` (after argv[0]), standard input from /dev/null.
+ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProcessOptions& options = {});
+
+// A fresh directory under the system's temporary folder, removed with its files at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+    // The file's bytes; `exists` false when it is missing.
+    std::string read(const std::string& name, bool* exists = nullptr) const;
+
+private:
+    std::string path_;
+};
+
+// The bytes of a text written in UTF-8, as code page 866, for expected console output.
+std::string cp866(const std::string& utf8);
+
+}  // namespace testing_support
