@@ -1,1 +1,62 @@
+#include "checker/text.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <type_traits>
+
+#include "tests/support/process.h"
+
+namespace checker {
+namespace {
+
+static_assert(std::is_trivially_copyable_v<Text>);
+
+TEST(Text, ZeroedIsEmpty) {
+    Text text{};
+    EXPECT_EQ(view(text), "");
+}
+
+TEST(Text, AppendKeepsTheFirst255Bytes) {
+    struct Case {
+        std::size_t before, added, expected;
+    } cases[] = {{0, 0, 0}, {0, 255, 255}, {0, 256, 255}, {200, 55, 255}, {200, 56, 255}, {254, 1, 255}, {255, 9, 255}, {10, 20, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.added);
+        Text text = makeText(std::string(c.before, 'a'));
+        append(text, std::string(c.added, 'b'));
+        std::string expected = std::string(c.before, 'a') + std::string(c.added, 'b');
+        EXPECT_EQ(view(text), expected.substr(0, c.expected));
+    }
+}
+
+TEST(Text, ComparisonIsExact) {
+    EXPECT_TRUE(makeText("YES") == makeText("YES"));
+    EXPECT_FALSE(makeText("YES") == makeText("YES "));
+    EXPECT_FALSE(makeText("YES") == makeText("yes"));
+    EXPECT_FALSE(makeText(std::string("a\0b", 3)) == makeText(std::string("a\0c", 3)));
+}
+
+TEST(Text, AppendDecimal) {
+    struct Case {
+        long long value;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {121, "121"}, {-134, "-134"}, {LLONG_MIN, "-9223372036854775808"}};
+    for (const Case& c : cases) {
+        Text text = makeText("PC");
+        appendDecimal(text, c.value);
+        EXPECT_EQ(view(text), std::string("PC") + c.text);
+    }
+}
+
+TEST(Text, Cp866LiteralsMatchTheCodePage) {
+    constexpr Cp866 sample{"ok Ё АЯ ап ря ё !"};
+    EXPECT_EQ(std::string(std::string_view(sample)), testing_support::cp866("ok Ё АЯ ап ря ё !"));
+    constexpr Cp866 alphabet{"абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"};
+    EXPECT_EQ(std::string(std::string_view(alphabet)),
+              testing_support::cp866("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"));
+}
+
+}  // namespace
+}  // namespace checker
