@@ -19,7 +19,8 @@ Text programName;  // set only on a wrong call: the program's file name and the 
 // The program's file name: its path without anything up to its last backslash or slash.
 std::string_view fileNameOf(std::string_view path) {
     std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+    if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
+    return path;
 }
 
 [[noreturn]] void usageFailure() {
