@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "platform/posix/calls.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace platform {
@@ -14,6 +15,9 @@ char** values; // the arguments as the C runtime divided them
 void initialise(int argc, char** argv) {
     count = argc > 0 ? argc - 1 : 0;
     values = argv;
+    // A judging system that stops reading standard error must not kill the checker
+    // with SIGPIPE: the exit code carries the verdict, so a failed write is ignored.
+    ::signal(SIGPIPE, SIG_IGN);
     posix::chooseConsoleMode();
 }
 

@@ -1,0 +1,45 @@
+// Behaviour of the POSIX platform layer that only a real process shows.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/process.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+// Runs the checker with standard error on a pipe whose reader is already gone.
+int exitCodeWithStandardErrorClosedByReader(const std::vector<std::string>& arguments) {
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]);
+    std::vector<std::string> all{CHECK_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 2);
+        ::execv(CHECK_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PosixPlatform, VerdictSurvivesAStandardErrorNobodyReads) {
+    TempDir dir;
+    dir.write("out", "NO\n");
+    dir.write("ans", "YES\n1\n");
+    EXPECT_EQ(exitCodeWithStandardErrorClosedByReader({dir.path("in"), dir.path("out"), dir.path("ans")}), 1);
+    EXPECT_EQ(exitCodeWithStandardErrorClosedByReader({}), 5);
+}
+
+}  // namespace
