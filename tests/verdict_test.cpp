@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "checker/startup.h"
+#include "checker/stream.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
 
@@ -9,13 +14,173 @@ namespace checker {
 namespace {
 
 using testing_support::cp866;
+using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-TEST(Quit, Smoke) {
-    fake::reset({"check"});
-    auto run = runInProcess([] { quit(wrongAnswer, makeText("x")); });
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.console, "{12}" + cp866("WA Неверный ответ") + "{7} x \r\n");
+// The three lines a judging system reads from the result file.
+std::string resultLines(const std::string& number, const std::string& description, const std::string& comment) {
+    return ".Result Number = " + number + "\r\n.Result Description = " + description + "\r\n.Check Comments = " +
+           comment + "\r\n";
+}
+
+// A run through start-up with the output file holding `output` (input and answer files
+// absent), then `quit` with `code` and `comment`; `resultFile` names the fourth argument.
+InProcessRun quitAfterStartUp(int code, const std::string& comment, const std::string& output,
+                              const char* resultFile = nullptr) {
+    std::vector<std::string> arguments{"check", "in", "out", "ans"};
+    if (resultFile) arguments.push_back(resultFile);
+    fake::reset(arguments);
+    fake::addFile("out", {output});
+    return runInProcess([&] {
+        initChecker();
+        quit(static_cast<ResultCode>(code), makeText(comment));
+    });
+}
+
+TEST(Quit, EveryVerdictOnTheConsoleAndInTheResultFile) {
+    const std::string wa = cp866("WA Неверный ответ");
+    const std::string pe = cp866("PE Неверный формат вывода");
+    const std::string failure = cp866("ОШИБКА");
+    const std::string partial = cp866(" Частично верный ответ");
+    const std::string extra = cp866("Лишняя информация в выходном файле");
+    const std::string badCode = cp866("Неверный код результата проверки");
+    const std::string rawBytes = std::string("a\0\x1a\x1b\x07\xff\r\nz", 9) + cp866("ё");
+
+    struct Case {
+        const char* name;
+        int code;
+        std::string comment;
+        std::string output;  // what the output file holds; only `ok` looks at it
+        std::string console; // with no result file named
+        int exitCode;        // with no result file named
+        std::string result;  // the result file when one is named; "" for a checker failure
+    } cases[] = {
+        {"ok, empty output", 0, "", "", "{10}ok{7}  \r\n", 0, resultLines("0", "ok", "")},
+        {"ok, only blanks left", 0, "kept", " \t\r\n \n\r", "{10}ok{7} kept \r\n", 0, resultLines("0", "ok", "kept")},
+        {"ok, byte 26 ends the output", 0, "", "  \x1a junk", "{10}ok{7}  \r\n", 0, resultLines("0", "ok", "")},
+        {"ok, extra output", 0, "dropped", " \r\n\tx", "{11}" + pe + "{7} " + extra + " \r\n", 2,
+         resultLines("2", pe, extra)},
+        {"ok, a form feed is no blank", 0, "", "\f", "{11}" + pe + "{7} " + extra + " \r\n", 2, resultLines("2", pe, extra)},
+        {"ok, a byte 0 is no blank", 0, "", std::string(1, '\0'), "{11}" + pe + "{7} " + extra + " \r\n", 2,
+         resultLines("2", pe, extra)},
+        {"wrong answer", 1, "c", "x", "{12}" + wa + "{7} c \r\n", 1, resultLines("1", wa, "c")},
+        {"comment bytes pass unchanged", 1, rawBytes, "", "{12}" + wa + "{7} " + rawBytes + " \r\n", 1,
+         resultLines("1", wa, rawBytes)},
+        {"presentation error", 2, "c", "", "{12}" + pe + "{7} c \r\n", 2, resultLines("2", pe, "c")},
+        {"checker failure", 5, "c", "", "{12}" + failure + "{tone}{7} c \r\n", 5, ""},
+        {"checker failure, empty comment", 5, "", "", "{12}" + failure + "{tone}{7}  \r\n", 5, ""},
+        {"code 3", 3, "lost", "", "{12}" + failure + "{tone}{7} " + badCode + " \r\n", 5, ""},
+        {"code 4", 4, "lost", "", "{12}" + failure + "{tone}{7} " + badCode + " \r\n", 5, ""},
+        {"code 6, no points", 6, "c", "", "{14}PC" + partial + "{7} c \r\n", 6, resultLines("6", "PC" + partial, "c")},
+        {"code 7", 7, "c", "", "{14}PC1" + partial + "{7} c \r\n", 7, resultLines("7", "PC1" + partial, "c")},
+        {"code 8", 8, "", "", "{14}PC2" + partial + "{7}  \r\n", 8, resultLines("8", "PC2" + partial, "")},
+        {"code 127", 127, "c", "", "{14}PC121" + partial + "{7} c \r\n", 127, resultLines("127", "PC121" + partial, "c")},
+        {"code -1", -1, "c", "", "{14}PC-7" + partial + "{7} c \r\n", 255, resultLines("-1", "PC-7" + partial, "c")},
+        {"code -128", -128, "c", "", "{14}PC-134" + partial + "{7} c \r\n", 128,
+         resultLines("-128", "PC-134" + partial, "c")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool failed = c.result.empty();
+
+        InProcessRun onConsole = quitAfterStartUp(c.code, c.comment, c.output);
+        EXPECT_EQ(onConsole.console, c.console);
+        EXPECT_EQ(onConsole.exitCode, c.exitCode);
+        EXPECT_TRUE(onConsole.written.empty());
+        // A checker failure ends the run at once; every other verdict closes the streams.
+        EXPECT_EQ(outputStream.opened, failed);
+
+        InProcessRun inFile = quitAfterStartUp(c.code, c.comment, c.output, "res");
+        if (failed) {
+            EXPECT_EQ(inFile.console, c.console);
+            EXPECT_EQ(inFile.exitCode, 5);
+            EXPECT_TRUE(inFile.written.empty());
+        } else {
+            EXPECT_EQ(inFile.console, "");
+            EXPECT_EQ(inFile.exitCode, 0);
+            EXPECT_EQ(inFile.written, (std::map<std::string, std::string>{{"res", c.result}}));
+        }
+        EXPECT_EQ(outputStream.opened, failed);
+    }
+}
+
+// The console's comment line is one text of at most 255 bytes, so a long comment loses
+// the line end, then the closing blank, then its own last byte; the result file keeps it.
+TEST(Quit, LongCommentsAreCutOnTheConsoleOnly) {
+    const std::string wa = cp866("WA Неверный ответ");
+    struct Case {
+        std::size_t length;  // of the comment
+        std::size_t shown;   // comment bytes on the console
+        const char* after;   // what follows them on the console
+    } cases[] = {{251, 251, " \r\n"}, {252, 252, " \r"}, {253, 253, " "}, {254, 254, ""}, {255, 254, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes");
+        std::string comment = std::string(c.length - 1, 'c') + "z";
+
+        InProcessRun onConsole = quitAfterStartUp(1, comment, "");
+        EXPECT_EQ(onConsole.console, "{12}" + wa + "{7} " + comment.substr(0, c.shown) + c.after);
+
+        InProcessRun inFile = quitAfterStartUp(1, comment, "", "res");
+        EXPECT_EQ(inFile.written["res"], resultLines("1", wa, comment));
+    }
+}
+
+TEST(Quit, AResultFileThatCannotBeWrittenIsACheckerFailure) {
+    const std::string failure = "{12}" + cp866("ОШИБКА") + "{tone}{7} ";
+    const std::string cannot = cp866("Невозможно создать файл с результатом проверки ");
+    const std::string longName(300, 'n');
+    struct Case {
+        const char* name;
+        int code;
+        std::string file;
+        std::string console;
+    } cases[] = {
+        {"ok", 0, "res", failure + cannot + "res \r\n"},
+        {"partial credit", -1, "res", failure + cannot + "res \r\n"},
+        {"wrong answer", 1, "dir/res", failure + cannot + "dir/res \r\n"},
+        // The failure text keeps 208 bytes of the name; the console line loses one more.
+        {"a long name", 1, longName, failure + cannot + longName.substr(0, 207)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments{"check", "in", "out", "ans", c.file};
+        fake::reset(arguments);
+        fake::addFile("out", {""});
+        fake::failWritesTo(c.file);
+        InProcessRun run = runInProcess([&] {
+            initChecker();
+            quit(static_cast<ResultCode>(c.code), makeText("decided"));
+        });
+        EXPECT_EQ(run.console, c.console);
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_TRUE(outputStream.opened);
+    }
+}
+
+// The end-of-output test of `ok` reads the output; a read fault there enters `quit` again
+// as a checker failure, which ends the run before the outer call shows anything.
+TEST(Quit, AReadFaultWhileTestingForExtraOutputEndsTheRunAsAFailure) {
+    const std::string expected =
+        "{12}" + cp866("ОШИБКА") + "{tone}{7} " + cp866("Ошибка чтения файла") + " \r\n";
+    for (const char* resultFile : {static_cast<const char*>(nullptr), "res"}) {
+        SCOPED_TRACE(resultFile ? "result file named" : "no result file");
+        fake::reset({"check", "in", "out", "ans"});
+        fake::addFile("out", {"", true});
+        InProcessRun run = runInProcess([&] {
+            resultFileName = resultFile;
+            // The output stream as `open` leaves it before its first read: a blank stands
+            // in the look-ahead, so the skip of blanks must read from the file.
+            ASSERT_TRUE(platform::openForReading(outputStream.file.file, "out"));
+            outputStream.name = makeText("out");
+            outputStream.role = output;
+            outputStream.opened = true;
+            markEnd(outputStream, false);
+            quit(ok, makeText("outer"));
+        });
+        EXPECT_EQ(run.console, expected);
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_TRUE(run.written.empty());
+    }
 }
 
 }  // namespace
