@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
