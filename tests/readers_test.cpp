@@ -1,1 +1,341 @@
+#include "checker/readers.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "checker/verdict.h"
+#include "tests/support/in_process.h"
+#include "tests/support/process.h"
+
+namespace checker {
+namespace {
+
+using testing_support::cp866;
+using testing_support::InProcessRun;
+using testing_support::runInProcess;
+
+constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
+
+// Reads delivered one, two, three bytes at a time put the buffer's refills everywhere.
+constexpr std::size_t chunkSizes[] = {1, 2, 3, unlimited};
+
+std::string tooLong() { return cp866("Слишком длинная строка во входном файле"); }
+std::string noInteger() { return cp866("Неожиданный конец файла, ожидалось целое число"); }
+std::string notInteger16() { return cp866("Слишком большое число (ожидалось Integer)"); }
+
+// The not-an-integer message for a token short enough to stand whole in it.
+std::string quoting(const std::string& token) {
+    return cp866("Вместо \"") + token + cp866("\" ожидалось целое число");
+}
+
+enum class Reader { line, word, skipLine, longInt, integer };
+
+// What a run of readers made of the contestant's output: what each returned, the comment
+// of the presentation error that ended the run (empty when none did), and the bytes left
+// after the last reader (what it left current first).
+struct Script {
+    std::vector<std::string> results;
+    std::string fault;
+    std::string rest;
+
+    bool operator==(const Script&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Script& s) {
+        out << "{results";
+        for (const std::string& r : s.results) out << " [" << r << "]";
+        return out << ", fault [" << s.fault << "], rest [" << s.rest << "]}";
+    }
+};
+
+std::string apply(Reader reader, CheckedStream& s) {
+    switch (reader) {
+    case Reader::line: return std::string(view(readLine(s)));
+    case Reader::word: return std::string(view(readToken(s, Blanks, Blanks)));
+    case Reader::skipLine: skipLine(s); return "";
+    case Reader::longInt: return std::to_string(readLongInt(s));
+    case Reader::integer: return std::to_string(readInteger(s));
+    }
+    return "?";
+}
+
+// Runs `readers` over an output file holding `bytes`, read `chunk` bytes at a time. A
+// result file is named so that a fault's comment comes back whole.
+Script runScript(const std::string& bytes, const std::vector<Reader>& readers, std::size_t chunk) {
+    fake::reset({"check"});
+    fake::addFile("team.out", {bytes});
+    fake::setReadChunk(chunk);
+    Script script;
+    InProcessRun run = runInProcess([&] {
+        resultFileName = "res";
+        open(outputStream, "team.out", output);
+        for (Reader r : readers) script.results.push_back(apply(r, outputStream));
+        while (!isAtEnd(outputStream)) script.rest += static_cast<char>(advance(outputStream));
+    });
+    if (run.exitCode == -1) return script;
+    const std::string head =
+        ".Result Number = 2\r\n.Result Description = " + cp866("PE Неверный формат вывода") + "\r\n.Check Comments = ";
+    const std::string& file = run.written["res"];
+    bool presentationError = run.exitCode == 0 && file.size() >= head.size() + 2 && file.starts_with(head) &&
+                             file.ends_with("\r\n");
+    script.fault = presentationError ? file.substr(head.size(), file.size() - head.size() - 2)
+                                     : "not a presentation error: " + run.console + file;
+    return script;
+}
+
+// How readInteger ends on a token, beside what parseLongInt makes of it.
+enum class As16 { value, tooLarge, quoted, tooLongToken };
+
+TEST(Readers, IntegerTokens) {
+    const std::string zeros255(255, '0'), zeros256(256, '0');
+    struct Case {
+        std::string token;
+        std::optional<std::int32_t> parsed;  // nothing: parseLongInt refuses it
+        As16 as16;
+    } cases[] = {
+        // decimal
+        {"0", 0, As16::value},
+        {"-0", 0, As16::value},
+        {"+0", 0, As16::value},
+        {"+17", 17, As16::value},
+        {"007", 7, As16::value},
+        {"32767", 32767, As16::value},
+        {"+32767", 32767, As16::value},
+        {"32768", 32768, As16::tooLarge},
+        {"32769", 32769, As16::tooLarge},
+        {"-32767", -32767, As16::value},
+        {"-32768", -32768, As16::value},
+        {"-32769", -32769, As16::tooLarge},
+        {"2147483647", 2147483647, As16::tooLarge},
+        {"2147483648", std::nullopt, As16::quoted},
+        {"2147483649", std::nullopt, As16::quoted},
+        {"-2147483647", -2147483647, As16::tooLarge},
+        {"-2147483648", INT32_MIN, As16::tooLarge},
+        {"-2147483649", std::nullopt, As16::quoted},
+        {"4294967296", std::nullopt, As16::quoted},
+        {"4294967295", std::nullopt, As16::quoted},
+        {"99999999999999999999999", std::nullopt, As16::quoted},
+        {"0000000000000000002147483647", 2147483647, As16::tooLarge},
+        {"-0000000000000000002147483648", INT32_MIN, As16::tooLarge},
+        {"0000000000000000002147483648", std::nullopt, As16::quoted},
+        {"000000000000000000000032767", 32767, As16::value},
+        // hexadecimal
+        {"$1F", 31, As16::value},
+        {"$aBc", 2748, As16::value},
+        {"+$10", 16, As16::value},
+        {"$7FFF", 32767, As16::value},
+        {"$8000", 32768, As16::tooLarge},
+        {"$FFFF", 65535, As16::tooLarge},
+        {"$FFFF8000", -32768, As16::value},
+        {"$FFFF7FFF", -32769, As16::tooLarge},
+        {"$FFFFFFFF", -1, As16::value},
+        {"$ffffffff", -1, As16::value},
+        {"-$1", -1, As16::value},
+        {"-$FFFFFFFF", 1, As16::value},
+        {"-$7FFF", -32767, As16::value},
+        {"$7FFFFFFF", 2147483647, As16::tooLarge},
+        {"$80000000", INT32_MIN, As16::tooLarge},
+        {"-$80000000", INT32_MIN, As16::tooLarge},
+        {"$100000000", std::nullopt, As16::quoted},
+        {"$FFFFFFFF0", std::nullopt, As16::quoted},
+        {"$0000000000FF", 255, As16::value},
+        {"$0000000000000000000000000FFFFFFFF", -1, As16::value},
+        {"$00000000000000000000100000000", std::nullopt, As16::quoted},
+        // not integers
+        {"+", std::nullopt, As16::quoted},
+        {"-", std::nullopt, As16::quoted},
+        {"$", std::nullopt, As16::quoted},
+        {"+$", std::nullopt, As16::quoted},
+        {"-$", std::nullopt, As16::quoted},
+        {"--5", std::nullopt, As16::quoted},
+        {"+-5", std::nullopt, As16::quoted},
+        {"-+5", std::nullopt, As16::quoted},
+        {"$-1", std::nullopt, As16::quoted},
+        {"$+1", std::nullopt, As16::quoted},
+        {"$$1", std::nullopt, As16::quoted},
+        {"0$1", std::nullopt, As16::quoted},
+        {"1-", std::nullopt, As16::quoted},
+        {"12a", std::nullopt, As16::quoted},
+        {"1.0", std::nullopt, As16::quoted},
+        {"1e3", std::nullopt, As16::quoted},
+        {"0x10", std::nullopt, As16::quoted},
+        {"$G", std::nullopt, As16::quoted},
+        {"$1g", std::nullopt, As16::quoted},
+        {"5,6", std::nullopt, As16::quoted},
+        {"\xb3" "1", std::nullopt, As16::quoted},
+        {"1\xff", std::nullopt, As16::quoted},
+        {std::string("4\0" "2", 3), std::nullopt, As16::quoted},
+        {"\f42", std::nullopt, As16::quoted},
+        {"42\f", std::nullopt, As16::quoted},
+        // the length limit comes before the syntax
+        {zeros255, 0, As16::value},
+        {std::string(254, '0') + "7", 7, As16::value},
+        {std::string(1, '-') + std::string(253, '0') + "1", -1, As16::value},
+        {std::string(1, '$') + std::string(246, '0') + "FFFFFFFF", -1, As16::value},
+        {zeros256, std::nullopt, As16::tooLongToken},
+        {std::string(255, '0') + "7", std::nullopt, As16::tooLongToken},
+        {std::string(256, 'x'), std::nullopt, As16::tooLongToken},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "token [" << c.token << "] of " << c.token.size() << " bytes");
+        // A text holds at most 255 bytes, so a longer token never reaches parseLongInt.
+        if (c.token.size() <= MaxTextLength) {
+            EXPECT_EQ(parseLongInt(makeText(c.token)), c.parsed);
+        }
+
+        Script asLong{}, as16{};
+        if (c.as16 == As16::tooLongToken) {
+            asLong.fault = as16.fault = tooLong();
+        } else if (c.parsed) {
+            asLong.results = {std::to_string(*c.parsed)};
+            if (c.as16 == As16::value) as16.results = {std::to_string(*c.parsed)};
+            else as16.fault = notInteger16();
+        } else {
+            asLong.fault = as16.fault = quoting(c.token);
+        }
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(testing::Message() << "chunk " << chunk);
+            EXPECT_EQ(runScript(c.token, {Reader::longInt}, chunk), asLong);
+            EXPECT_EQ(runScript(c.token, {Reader::integer}, chunk), as16);
+        }
+    }
+}
+
+TEST(Readers, SmallFiles) {
+    using enum Reader;
+    const std::string x255(255, 'x'), x256(256, 'x');
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<Reader> readers;
+        Script expected;
+    } cases[] = {
+        // line ends
+        {"CR LF", "a\r\nb", {line, line}, {{"a", "b"}, "", ""}},
+        {"LF CR is two line ends", "a\n\rb", {line, line, line}, {{"a", "", "b"}, "", ""}},
+        {"CR CR LF is two line ends", "a\r\r\nb", {line, line, line}, {{"a", "", "b"}, "", ""}},
+        {"LF LF is two line ends", "a\n\nb", {line, line, line}, {{"a", "", "b"}, "", ""}},
+        {"CR alone, LF alone", "a\rb\nc", {line, line, line}, {{"a", "b", "c"}, "", ""}},
+        {"the next line stays", "a\r\nb\r\n", {line}, {{"a"}, "", "b\r\n"}},
+        {"a last line without a line end", "last", {line, line, line}, {{"last", "", ""}, "", ""}},
+        {"empty file", "", {line, line}, {{"", ""}, "", ""}},
+        {"blanks kept", "  a b\t \r\nc", {line}, {{"  a b\t "}, "", "c"}},
+        {"control and high bytes kept", std::string("\x01\0\f\xa0\xff\n", 6), {line},
+         {{std::string("\x01\0\f\xa0\xff", 5)}, "", ""}},
+        {"26 inside a line", "ab\x1a" "cd\r\nef", {line, line}, {{"ab", ""}, "", ""}},
+        {"a line of 255", x255 + "\r\ny", {line, line}, {{x255, "y"}, "", ""}},
+        {"a line of 255 at the end", x255, {line, line}, {{x255, ""}, "", ""}},
+        {"a line of 256", x256 + "\r\n", {line}, {{}, tooLong(), ""}},
+        {"a line of 256 at the end", x256, {line}, {{}, tooLong(), ""}},
+        {"a long second line", "ok\n" + x256, {line, line}, {{"ok"}, tooLong(), ""}},
+        // skipLine
+        {"skipLine takes CR LF", "skip me\r\nkept", {skipLine}, {{""}, "", "kept"}},
+        {"skipLine takes LF only once", "a\n\rb", {skipLine}, {{""}, "", "\rb"}},
+        {"skipLine takes one CR of two", "a\r\rb", {skipLine}, {{""}, "", "\rb"}},
+        {"skipLine at the end", "", {skipLine, skipLine}, {{"", ""}, "", ""}},
+        // tokens
+        {"a word between blanks", " \t\r\nword\r\nnext", {word}, {{"word"}, "", "\r\nnext"}},
+        {"a word ended by the end", "  word", {word, word}, {{"word", ""}, "", ""}},
+        {"a word of 255", " " + x255 + " ", {word}, {{x255}, "", " "}},
+        {"a word of 256", " " + x256, {word}, {{}, tooLong(), ""}},
+        // integers
+        {"blanks before 42, the blank after it current", "  \r\n\t42 ", {integer}, {{"42"}, "", " "}},
+        {"a line end after the number current", "-7\r\n8", {longInt}, {{"-7"}, "", "\r\n8"}},
+        {"numbers on further lines", "1\n\n\n  2\r\n", {integer, longInt}, {{"1", "2"}, "", "\r\n"}},
+        {"a number ended by the end", "42", {integer}, {{"42"}, "", ""}},
+        {"26 inside a number", "12\x1a" "34", {integer}, {{"12"}, "", ""}},
+        {"a line, then its count", "YES\r\n5\r\n", {line, integer}, {{"YES", "5"}, "", "\r\n"}},
+        {"NUL joins the token", std::string(" 4\0" "2 ", 5), {integer}, {{}, quoting(std::string("4\0" "2", 3)), ""}},
+        {"form feed joins the token", "\f42", {longInt}, {{}, quoting("\f42"), ""}},
+        {"a comma joins the token", "5,6 7", {integer}, {{}, quoting("5,6"), ""}},
+        {"an empty file holds no integer", "", {longInt}, {{}, noInteger(), ""}},
+        {"blanks hold no integer", " \t\r\n \n", {integer}, {{}, noInteger(), ""}},
+        {"26 after blanks", "  \x1a" "5", {longInt}, {{}, noInteger(), ""}},
+        {"no second integer", "5 \r\n", {longInt, longInt}, {{"5"}, noInteger(), ""}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(testing::Message() << c.what << ", chunk " << chunk);
+            EXPECT_EQ(runScript(c.file, c.readers, chunk), c.expected);
+        }
+    }
+}
+
+// The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
+TEST(Readers, ALongNotAnIntegerMessageIsCut) {
+    auto letters = [](std::size_t n) {
+        std::string token;
+        for (std::size_t k = 0; k < n; ++k) token += static_cast<char>('a' + k % 26);
+        return token;
+    };
+    const std::string before = cp866("Вместо \"");
+    const std::string after = cp866("\" ожидалось целое число");
+    ASSERT_EQ(before.size(), 8u);
+    ASSERT_EQ(after.size(), 23u);
+    struct Case {
+        std::size_t length;
+        std::string comment;
+    } cases[] = {
+        {224, before + letters(224) + after},
+        {225, before + letters(225) + after.substr(0, 22)},
+        {246, before + letters(246) + "\""},
+        {247, before + letters(247)},
+        {248, before + letters(247)},
+        {255, before + letters(247)},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(testing::Message() << c.length << " bytes, chunk " << chunk);
+            EXPECT_EQ(runScript(std::string(1, ' ') + letters(c.length) + " ", {Reader::integer}, chunk), (Script{{}, c.comment, ""}));
+        }
+    }
+}
+
+// A fault in the contestant's output is a presentation error with the message alone; in the
+// jury's files it is a checker failure naming the file.
+TEST(Readers, FaultsAreChargedByRole) {
+    struct Fault {
+        const char* what;
+        std::string file;
+        Reader reader;
+        std::string message;
+    } faults[] = {
+        {"too long a line", std::string(300, 'x'), Reader::line, tooLong()},
+        {"no integer", " \r\n", Reader::longInt, noInteger()},
+        {"not an integer", "5,6", Reader::integer, quoting("5,6")},
+        {"out of the Integer range", "-32769", Reader::integer, notInteger16()},
+    };
+    const std::string failure = "{12}" + cp866("ОШИБКА") + "{tone}{7} ";
+    const std::string pe = "{12}" + cp866("PE Неверный формат вывода") + "{7} ";
+    struct Role {
+        StreamRole role;
+        const char* name;
+        std::string consoleStart;
+        std::string nameSuffix;
+        int exitCode;
+    } roles[] = {
+        {output, "team.out", pe, "", 2},
+        {answer, "jury.ans", failure, " (jury.ans)", 5},
+        {input, "test.in", failure, " (test.in)", 5},
+    };
+    for (const Fault& f : faults) {
+        for (const Role& r : roles) {
+            SCOPED_TRACE(testing::Message() << f.what << " in " << r.name);
+            fake::reset({"check"});
+            fake::addFile(r.name, {f.file});
+            InProcessRun run = runInProcess([&] {
+                CheckedStream& s = r.role == input ? inputStream : r.role == output ? outputStream : answerStream;
+                open(s, r.name, r.role);
+                apply(f.reader, s);
+            });
+            EXPECT_EQ(run.console, r.consoleStart + f.message + r.nameSuffix + " \r\n");
+            EXPECT_EQ(run.exitCode, r.exitCode);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace checker
