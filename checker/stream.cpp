@@ -71,8 +71,17 @@ void detail::refill(CheckedStream& stream) {
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
 
+// The same as advancing while the look-ahead is in `set`: the bytes of the set that follow
+// it in the buffer are passed over at once, and `takeByte` takes the next one, refilling
+// the buffer or giving the end; the look-ahead is stored once, when the run is over. A read
+// fault on the way ends the run as a checker failure, which reads nothing more.
 void skipChars(CheckedStream& stream, const CharSet& set) {
-    while (!isAtEnd(stream) && set.contains(stream.currentChar)) advance(stream);
+    unsigned char c = stream.currentChar;
+    while (c != EndMarker && set.contains(c)) {
+        detail::takeRun(stream.file, set, true, StreamBufferSize, nullptr);
+        c = detail::takeByte(stream);
+    }
+    stream.currentChar = c;
 }
 
 bool seekEnd(CheckedStream& stream) {

@@ -85,6 +85,31 @@ namespace detail {
 void refill(CheckedStream& stream);
 // Ends the run: a read past the end of the stream.
 [[noreturn]] void readPastEnd(const CheckedStream& stream);
+
+// Takes the next byte of the file out of the buffer, refilling it when it is empty, or
+// EndMarker when no byte is left. This is the end test, the only one: a byte 26 is
+// EndMarker itself and so stands as the end, and since nothing takes a byte after
+// EndMarker, nothing behind a 26 is ever read. Ends the run on a read fault.
+inline unsigned char takeByte(CheckedStream& stream) {
+    StreamFile& f = stream.file;
+    if (f.next == f.end) refill(stream);
+    return f.next == f.end ? EndMarker : f.buffer[f.next++];
+}
+
+// Takes out of the buffer, without refilling it, the bytes that follow while they are
+// ordinary bytes whose membership of `set` is `member`, at most `limit` of them, copying
+// them to `to` unless it is null; returns how many. It stops before a byte 26 and at the
+// end of the buffer, leaving both to `takeByte`, so that the end test stays there alone.
+inline std::size_t takeRun(StreamFile& f, const CharSet& set, bool member, std::size_t limit, char* to) {
+    const unsigned char* from = f.buffer + f.next;
+    std::size_t available = f.end - f.next;
+    if (limit > available) limit = available;
+    std::size_t n = 0;
+    for (; n < limit && from[n] != EndMarker && set.contains(from[n]) == member; ++n)
+        if (to) to[n] = static_cast<char>(from[n]);
+    f.next += static_cast<std::uint32_t>(n);
+    return n;
+}
 }  // namespace detail
 
 inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == EndMarker; }
@@ -103,11 +128,7 @@ inline unsigned char current(const CheckedStream& stream) {
 // instructions; the refill is out of line.
 inline unsigned char advance(CheckedStream& stream) {
     unsigned char taken = current(stream);
-    StreamFile& f = stream.file;
-    if (f.next == f.end) detail::refill(stream);
-    // The end test, the only one: no byte left, or a byte 26, which is EndMarker itself
-    // and so stands in the look-ahead as the end. Nothing behind it is ever read.
-    stream.currentChar = f.next == f.end ? EndMarker : f.buffer[f.next++];
+    stream.currentChar = detail::takeByte(stream);
     return taken;
 }
 
