@@ -8,8 +8,9 @@
 // (10^6 bytes per second) and each reader's ratio to read().
 //
 // Usage: read_bench [MiB [folder]]   (default: 128 MiB in $TMPDIR or /tmp)
-// The file is generated in a fresh folder there and removed at the end. Every reader is
-// stopped by count before the end of the file, so no run ends through quit.
+// The file is generated in a fresh folder there and removed at the end. readLongInt and
+// readLine stop by count, skipChars and readToken at the end, where neither fails, so no
+// measurement ends through quit.
 
 #include <chrono>
 #include <cstdint>
@@ -29,9 +30,9 @@ namespace {
 using checker::CheckedStream;
 
 struct Generated {
-    std::uint64_t bytes;    // the file's length
-    std::uint64_t numbers;  // integers in it
-    std::uint64_t lines;    // lines, each ended by a line end
+    std::uint64_t bytes;       // the file's length
+    std::uint64_t numbers;     // integers in it
+    std::uint64_t lines;       // lines, each ended by a line end
     std::uint64_t tokenBytes;  // bytes of the integers alone
     std::uint64_t lineBytes;   // bytes of the lines without their line ends
     std::int64_t sum;          // of all the integers
