@@ -19,10 +19,7 @@ using testing_support::cp866;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
-
-// Reads delivered one, two, three bytes at a time put the buffer's refills everywhere.
-constexpr std::size_t chunkSizes[] = {1, 2, 3, unlimited};
+using testing_support::chunkSizes;
 
 std::string tooLong() { return cp866("Слишком длинная строка во входном файле"); }
 std::string noInteger() { return cp866("Неожиданный конец файла, ожидалось целое число"); }

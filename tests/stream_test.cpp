@@ -18,10 +18,7 @@ using testing_support::cp866;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-constexpr std::size_t unlimited = static_cast<std::size_t>(-1);
-
-// Reads delivered one, two, three bytes at a time put the buffer's refills everywhere.
-constexpr std::size_t chunkSizes[] = {1, 2, 3, unlimited};
+using testing_support::chunkSizes;
 
 CheckedStream& streamOf(StreamRole role) {
     return role == input ? inputStream : role == output ? outputStream : answerStream;

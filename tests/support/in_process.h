@@ -2,6 +2,7 @@
 // back what a judging system would have seen.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,10 @@
 #include "tests/fake/fake_platform.h"
 
 namespace testing_support {
+
+// Read sizes for fake::setReadChunk: one, two and three bytes at a time put the stream
+// buffer's refills everywhere; the last delivers as much as asked for.
+inline constexpr std::size_t chunkSizes[] = {1, 2, 3, static_cast<std::size_t>(-1)};
 
 struct InProcessRun {
     int exitCode;                               // -1 when the body returned without exiting
