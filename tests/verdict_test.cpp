@@ -162,19 +162,14 @@ TEST(Quit, AResultFileThatCannotBeWrittenIsACheckerFailure) {
 TEST(Quit, AReadFaultWhileTestingForExtraOutputEndsTheRunAsAFailure) {
     const std::string expected =
         "{12}" + cp866("ОШИБКА") + "{tone}{7} " + cp866("Ошибка чтения файла") + " \r\n";
-    for (const char* resultFile : {static_cast<const char*>(nullptr), "res"}) {
-        SCOPED_TRACE(resultFile ? "result file named" : "no result file");
-        fake::reset({"check", "in", "out", "ans"});
-        fake::addFile("out", {"", true});
-        InProcessRun run = runInProcess([&] {
-            resultFileName = resultFile;
-            // The output stream as `open` leaves it before its first read: a blank stands
-            // in the look-ahead, so the skip of blanks must read from the file.
-            ASSERT_TRUE(platform::openForReading(outputStream.file.file, "out"));
-            outputStream.name = makeText("out");
-            outputStream.role = output;
-            outputStream.opened = true;
-            markEnd(outputStream, false);
+    for (std::vector<std::string> arguments : {std::vector<std::string>{"check", "in", "out", "ans"},
+                                               std::vector<std::string>{"check", "in", "out", "ans", "res"}}) {
+        SCOPED_TRACE(arguments.size() == 5 ? "result file named" : "no result file");
+        fake::reset(arguments);
+        // Blanks to skip, then the fault where the end of the file would be.
+        fake::addFile("out", {" \r\n ", true});
+        InProcessRun run = runInProcess([] {
+            initChecker();
             quit(ok, makeText("outer"));
         });
         EXPECT_EQ(run.console, expected);

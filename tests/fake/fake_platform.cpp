@@ -77,7 +77,7 @@ bool fileSize(const File& file, std::int64_t& size) {
 
 std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity) {
     fake::OpenFile& open = fake::openFiles[static_cast<std::size_t>(file.handle)];
-    if (open.file->readFault) return -1;
+    if (open.file->readFault && open.position == open.file->bytes.size()) return -1;
     std::size_t n = std::min({capacity, fake::readChunk, open.file->bytes.size() - open.position});
     std::memcpy(buffer, open.file->bytes.data() + open.position, n);
     open.position += n;

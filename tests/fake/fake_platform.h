@@ -24,7 +24,7 @@ struct Record {
 
 struct FakeFile {
     std::string bytes;
-    bool readFault = false;  // every read fails
+    bool readFault = false;  // once the bytes are delivered, reads fail instead of ending
     bool sizeFault = false;  // the length cannot be taken
 };
 
