@@ -97,8 +97,7 @@ std::string resultFile(const Case& c) {
                           : c.exitCode == 1 ? cp866("WA Неверный ответ")
                                             : cp866("PE Неверный формат вывода");
     std::string comment = c.console.substr(verdict.size() + 1, c.console.size() - verdict.size() - 4);
-    return ".Result Number = " + std::to_string(c.exitCode) + "\r\n.Result Description = " + verdict +
-           "\r\n.Check Comments = " + comment + "\r\n";
+    return resultLines(std::to_string(c.exitCode), verdict, comment);
 }
 
 // Read, it would spoil every verdict: its first line is no YES and its second too long.

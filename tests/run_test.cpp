@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 const std::string synopsis = " <input file> <output file> <answer file> [<result file>]";
 
-std::string resultLines(const std::string& number, const std::string& description, const std::string& comment) {
-    return ".Result Number = " + number + "\r\n.Result Description = " + description + "\r\n.Check Comments = " +
-           comment + "\r\n";
-}
-
 // The probe over `input` and `output` in `dir` (no answer file), with `more` arguments after.
 ProcessRun probe(const TempDir& dir, const std::string& input, const std::string& output,
                  const std::vector<std::string>& more = {}, const ProcessOptions& options = {}) {

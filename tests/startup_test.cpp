@@ -96,8 +96,7 @@ TEST(StartUp, AMissingOutputFileIsAPresentationError) {
     InProcessRun inFile = runInProcess([] { initChecker(); });
     EXPECT_EQ(inFile.console, "");
     EXPECT_EQ(inFile.exitCode, 0);
-    EXPECT_EQ(inFile.written["res"], ".Result Number = 2\r\n.Result Description = " + pe +
-                                         "\r\n.Check Comments = " + missing + "\r\n");
+    EXPECT_EQ(inFile.written["res"], testing_support::resultLines("2", pe, missing));
     EXPECT_EQ(inFile.opens, 1);
 
     fake::reset({"check", "in", "team/out.txt", "ans"});

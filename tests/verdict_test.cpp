@@ -14,14 +14,9 @@ namespace checker {
 namespace {
 
 using testing_support::cp866;
+using testing_support::resultLines;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
-
-// The three lines a judging system reads from the result file.
-std::string resultLines(const std::string& number, const std::string& description, const std::string& comment) {
-    return ".Result Number = " + number + "\r\n.Result Description = " + description + "\r\n.Check Comments = " +
-           comment + "\r\n";
-}
 
 // A run through start-up with the output file holding `output` (input and answer files
 // absent), then `quit` with `code` and `comment`; `resultFile` names the fourth argument.

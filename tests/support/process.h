@@ -45,4 +45,7 @@ private:
 // The bytes of a text written in UTF-8, as code page 866, for expected console output.
 std::string cp866(const std::string& utf8);
 
+// The three lines of a result file, each ended by CR LF.
+std::string resultLines(const std::string& number, const std::string& description, const std::string& comment);
+
 }  // namespace testing_support
