@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace fake {
 namespace {
@@ -17,7 +17,7 @@ struct OpenFile {
 std::vector<std::string> arguments;
 std::vector<char*> argumentPointers;
 std::map<std::string, FakeFile> files;
-std::set<std::string> failingWrites;
+std::map<std::string, WriteFault> failingWrites;
 std::vector<OpenFile> openFiles;
 std::size_t readChunk;
 Record current;
@@ -37,7 +37,9 @@ void reset(std::vector<std::string> args) {
 }
 
 void addFile(const std::string& name, FakeFile file) { files[name] = std::move(file); }
-void failWritesTo(const std::string& name) { failingWrites.insert(name); }
+void failWritesTo(const std::string& name, WriteFault fault) { failingWrites[name] = fault; }
+void leaveOnDisk(const std::string& name, const std::string& bytes) { current.written[name] = bytes; }
+std::size_t delivered(const platform::File& file) { return openFiles[static_cast<std::size_t>(file.handle)].position; }
 void setReadChunk(std::size_t bytes) { readChunk = bytes; }
 const Record& record() { return current; }
 
@@ -53,9 +55,21 @@ const char* argument(int k) { return fake::argumentPointers[static_cast<std::siz
 
 void setConsoleColour(int palette) {
     fake::current.console.append("{").append(std::to_string(palette)).append("}");
+    fake::current.terminal.append("\x1b[").append(std::to_string(ansiForeground(palette))).append("m");
 }
 
-void writeConsole(std::string_view bytes) { fake::current.console += bytes; }
+// The terminal gets what the POSIX console writes there: CR and LF as they are, every
+// other byte as the UTF-8 of its glyph.
+void writeConsole(std::string_view bytes) {
+    fake::current.console += bytes;
+    for (char c : bytes) {
+        char shown[3];
+        if (c == '\r' || c == '\n')
+            fake::current.terminal += c;
+        else
+            fake::current.terminal.append(shown, encodeGlyph(static_cast<unsigned char>(c), shown));
+    }
+}
 
 void soundTone(int, int) { fake::current.console += "{tone}"; }
 
@@ -77,8 +91,11 @@ bool fileSize(const File& file, std::int64_t& size) {
 
 std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity) {
     fake::OpenFile& open = fake::openFiles[static_cast<std::size_t>(file.handle)];
-    if (open.file->readFault && open.position == open.file->bytes.size()) return -1;
-    std::size_t n = std::min({capacity, fake::readChunk, open.file->bytes.size() - open.position});
+    const fake::FakeFile& f = *open.file;
+    std::size_t stop = std::min(f.bytes.size(), f.faultAt);
+    bool faults = f.readFault || f.faultAt <= f.bytes.size();
+    if (faults && open.position == stop) return -1;
+    std::size_t n = std::min({capacity, fake::readChunk, stop - open.position});
     std::memcpy(buffer, open.file->bytes.data() + open.position, n);
     open.position += n;
     return static_cast<std::ptrdiff_t>(n);
@@ -87,8 +104,17 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
 void closeFile(File&) {}
 
 bool writeNewFile(const char* name, std::string_view bytes) {
-    fake::current.written[name] = std::string(bytes);
-    return fake::failingWrites.count(name) == 0;
+    auto fault = fake::failingWrites.find(name);
+    if (fault == fake::failingWrites.end()) {
+        fake::current.written[name] = std::string(bytes);
+        return true;
+    }
+    switch (fault->second) {
+    case fake::WriteFault::create: break;
+    case fake::WriteFault::write: fake::current.written[name] = std::string(bytes.substr(0, bytes.size() / 2)); break;
+    case fake::WriteFault::close: fake::current.written[name] = std::string(bytes); break;
+    }
+    return false;
 }
 
 void exitProcess(int code) { throw fake::Exit{code & 0xFF}; }

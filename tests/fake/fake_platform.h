@@ -1,12 +1,14 @@
-// A platform for in-process tests: files served from memory, scripted read faults, the
-// console and the result files recorded, and a process exit that throws `Exit` back to
-// the test instead of ending it.
+// A platform for in-process tests: files served from memory, scripted read, size and
+// write faults, the console and the result files recorded, and a process exit that throws
+// `Exit` back to the test instead of ending it.
 #pragma once
 
 #include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace fake {
 
@@ -18,14 +20,25 @@ struct Exit {
 // Everything the checker did through the platform during one run.
 struct Record {
     std::string console;                        // console text, colours as "{n}", the tone as "{tone}"
+    std::string terminal;                       // the console as a POSIX terminal shows it, tone aside
     std::map<std::string, std::string> written; // result files by name, as written
     int opens = 0;                              // files opened for reading
 };
 
+inline constexpr std::size_t NoFault = static_cast<std::size_t>(-1);
+
 struct FakeFile {
     std::string bytes;
-    bool readFault = false;  // once the bytes are delivered, reads fail instead of ending
-    bool sizeFault = false;  // the length cannot be taken
+    bool readFault = false;          // once the bytes are delivered, reads fail instead of ending
+    bool sizeFault = false;          // the length cannot be taken
+    std::size_t faultAt = NoFault;   // reads fail once this many bytes are delivered
+};
+
+// How writing a result file fails.
+enum class WriteFault {
+    create,  // it cannot be created: an old file stays as it was
+    write,   // it is emptied, and the write fails after the first half of the bytes
+    close,   // every byte is written, and the close reports the loss
 };
 
 // Forgets every file and record, and sets the arguments (argument 0 first).
@@ -35,7 +48,13 @@ void reset(std::vector<std::string> arguments);
 void addFile(const std::string& name, FakeFile file);
 
 // Result file names whose writing fails.
-void failWritesTo(const std::string& name);
+void failWritesTo(const std::string& name, WriteFault fault = WriteFault::close);
+
+// A result file already on disk before the run.
+void leaveOnDisk(const std::string& name, const std::string& bytes);
+
+// Bytes delivered so far from the open file.
+std::size_t delivered(const platform::File& file);
 
 // Reads deliver at most this many bytes at once (default: as many as asked for).
 void setReadChunk(std::size_t bytes);

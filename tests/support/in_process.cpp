@@ -21,7 +21,7 @@ InProcessRun runInProcess(const std::function<void()>& body) {
         code = exit.code;
     }
     const fake::Record& r = fake::record();
-    return {code, r.console, r.written, r.opens};
+    return {code, r.console, r.written, r.opens, r.terminal};
 }
 
 InProcessRun runChecker(std::vector<std::string> arguments,

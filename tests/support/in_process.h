@@ -22,6 +22,7 @@ struct InProcessRun {
     std::string console;                        // as fake::Record::console
     std::map<std::string, std::string> written; // result files by name
     int opens;                                  // files opened for reading
+    std::string terminal;                       // as fake::Record::terminal
 };
 
 // Zeroes the library's globals, as at the start of a process.

@@ -1,0 +1,238 @@
+// The readers over fuzzed bytes, called in a fuzzed order, against a model of the stream
+// that takes one byte at a time: after every call the value, the look-ahead and the
+// position in the file must be the model's, and a run that ends must end with the
+// model's verdict and console, whatever sizes the reads deliver and wherever a read fails.
+//
+// Input: a count of calls, the read fault's settings, the calls, then the file's bytes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "checker/readers.h"
+#include "checker/stream.h"
+#include "checker/text.h"
+#include "fuzz/properties.h"
+#include "tests/support/in_process.h"
+
+namespace {
+
+using namespace checker;
+
+constexpr CharSet nothing{};
+constexpr CharSet digits{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+constexpr CharSet odd{0, 26, 32, 'a', 'b', 255};  // holds 26, which the end stops short of
+const CharSet* const sets[4] = {&nothing, &Blanks, &LineEnds, &odd};
+const std::string_view setBytes[4] = {{}, {"\t\n\r ", 4}, {"\n\r", 2}, {"\0\x1a ab\xff", 6}};
+
+constexpr Cp866 tooLong{"Слишком длинная строка во входном файле"};
+constexpr Cp866 noInteger{"Неожиданный конец файла, ожидалось целое число"};
+constexpr Cp866 insteadOf{"Вместо \""};
+constexpr Cp866 integerExpected{"\" ожидалось целое число"};
+constexpr Cp866 notInteger16{"Слишком большое число (ожидалось Integer)"};
+constexpr Cp866 readFault{"Ошибка чтения файла"};
+constexpr Cp866 pastEnd{"Чтение после конца файла"};
+constexpr Cp866 presentationText{"PE Неверный формат вывода"};
+constexpr Cp866 failureText{"ОШИБКА"};
+
+// The integer syntax, from its description: sign, $ for hexadecimal, digits; at most 32
+// significant hexadecimal bits; decimals within the 32-bit range.
+std::optional<std::int32_t> referenceParse(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    bool hexadecimal = !s.empty() && s[0] == '$';
+    if (hexadecimal) s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    const std::string_view allowed = hexadecimal ? "0123456789abcdefABCDEF" : "0123456789";
+    if (s.find_first_not_of(allowed) != std::string_view::npos) return std::nullopt;
+    s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
+    if (s.size() > (hexadecimal ? 8u : 10u)) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : s) value = value * (hexadecimal ? 16 : 10) + allowed.find(c) % 16;
+    if (hexadecimal) {
+        auto bits = static_cast<std::uint32_t>(value);
+        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+    if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
+}
+
+std::string cut(std::string s) { return s.size() > MaxTextLength ? s.substr(0, MaxTextLength) : s; }
+
+// The console of a run that ended with `code` (2 or 5, as the output's stream gives) and `message`.
+std::string consoleOf(int code, const std::string& message) {
+    std::string line = " ";
+    line.append(cut(message)).append(" \r\n");
+    line = cut(line);
+    if (code == presentationError) return "{12}" + std::string(presentationText) + "{7}" + line;
+    return "{12}" + std::string(failureText) + "{tone}{7}" + line;
+}
+
+struct ModelExit {
+    int code;
+    std::string message;
+};
+
+// The stream as a position in the bytes it can reach: those before the first 26, or
+// before the read fault when that comes first.
+struct Model {
+    std::string_view bytes;
+    bool faulting;  // the end of `bytes` is a read fault
+    std::size_t pos = 0;
+    std::string trace;
+
+    bool atEnd() const { return pos == bytes.size(); }
+    unsigned char look() const { return atEnd() ? EndMarker : static_cast<unsigned char>(bytes[pos]); }
+    void take() {  // the look-ahead moves on, reading the next byte
+        if (++pos == bytes.size() && faulting) throw ModelExit{checkerFailure, std::string(readFault)};
+    }
+    void skip(std::string_view set) {
+        while (!atEnd() && set.find(static_cast<char>(look())) != std::string_view::npos) take();
+    }
+    std::string token(std::string_view skipSet, std::string_view stopSet) {
+        skip(skipSet);
+        std::string t;
+        while (!atEnd() && stopSet.find(static_cast<char>(look())) == std::string_view::npos) {
+            if (t.size() == MaxTextLength) throw ModelExit{presentationError, std::string(tooLong)};
+            t += static_cast<char>(look());
+            take();
+        }
+        return t;
+    }
+    void skipLine() {
+        while (!atEnd() && look() != '\r' && look() != '\n') take();
+        if (!atEnd() && look() == '\r') take();
+        if (!atEnd() && look() == '\n') take();
+    }
+    std::int32_t longInt() {
+        skip(setBytes[1]);
+        if (atEnd()) throw ModelExit{presentationError, std::string(noInteger)};
+        std::string t = token({}, setBytes[1]);
+        std::optional<std::int32_t> v = referenceParse(t);
+        if (!v) throw ModelExit{presentationError, std::string(insteadOf) + cut(t) + std::string(integerExpected)};
+        return *v;
+    }
+    void pastTheEnd() const {
+        if (atEnd()) throw ModelExit{checkerFailure, std::string(pastEnd)};
+    }
+};
+
+// One call: the model's result, or the real one, as text for the trace.
+template <typename Stream>
+std::string call(Stream& s, std::uint8_t op);
+
+std::string show(std::string_view bytes) {
+    std::string shown = "[";
+    shown.append(bytes).append("]");
+    return shown;
+}
+
+template <>
+std::string call(Model& m, std::uint8_t op) {
+    std::size_t a = op >> 4 & 3, b = op >> 6 & 3;
+    switch (op % 9) {
+    case 0: m.skipLine(); return "";
+    case 1: return show(m.token(setBytes[a], setBytes[b]));
+    case 2: {
+        std::string line = m.token({}, setBytes[2]);
+        m.skipLine();
+        return show(line);
+    }
+    case 3: return std::to_string(m.longInt());
+    case 4: {
+        std::int32_t v = m.longInt();
+        if (v < INT16_MIN || v > INT16_MAX) throw ModelExit{presentationError, std::string(notInteger16)};
+        return std::to_string(v);
+    }
+    case 5: m.skip(setBytes[1]); return m.atEnd() ? "end" : "more";
+    case 6: m.skip(setBytes[a]); return "";
+    case 7: {
+        m.pastTheEnd();
+        unsigned char c = m.look();
+        m.take();
+        return std::to_string(c);
+    }
+    default: m.pastTheEnd(); return std::to_string(m.look());
+    }
+}
+
+template <>
+std::string call(CheckedStream& s, std::uint8_t op) {
+    std::size_t a = op >> 4 & 3, b = op >> 6 & 3;
+    switch (op % 9) {
+    case 0: skipLine(s); return "";
+    case 1: {
+        Text t = readToken(s, *sets[a], *sets[b]);
+        // Every token the readers give parses as the reference says.
+        if (parseLongInt(t) != referenceParse(view(t))) __builtin_trap();
+        return show(view(t));
+    }
+    case 2: return show(view(readLine(s)));
+    case 3: {
+        std::int32_t v = readLongInt(s);
+        // A parsed integer prints back to a token that parses to the same value.
+        Text printed{};
+        appendDecimal(printed, v);
+        if (parseLongInt(printed) != v) __builtin_trap();
+        return std::to_string(v);
+    }
+    case 4: return std::to_string(readInteger(s));
+    case 5: return seekEnd(s) ? "end" : "more";
+    case 6: skipChars(s, *sets[a]); return "";
+    case 7: return std::to_string(advance(s));
+    default: return std::to_string(current(s));
+    }
+}
+
+// Where the look-ahead stands: the byte and its place in the file, or the end.
+std::string place(const Model& m) { return m.atEnd() ? "end" : std::to_string(m.look()) + "@" + std::to_string(m.pos); }
+std::string place(const CheckedStream& s) {
+    if (isAtEnd(s)) return "end";
+    std::size_t taken = fake::delivered(s.file.file) - (s.file.end - s.file.next);
+    return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::Input in{data, size};
+    std::size_t calls = in.take() % 33;
+    std::uint8_t faults = in.take();
+    std::size_t faultAt = faults & 1 ? in.take16() : fake::NoFault;
+    bool faultAtEnd = (faults & 2) != 0;
+    std::string_view ops = in.rest(calls);
+    std::string file(in.rest(in.size));
+
+    std::size_t first26 = std::min(file.find('\x1a'), file.size());
+    std::size_t fault = std::min(faultAt, faultAtEnd ? file.size() : fake::NoFault);
+    Model model{std::string_view(file).substr(0, std::min(first26, fault)), fault <= first26, 0, {}};
+    ModelExit expected{-1, ""};
+    try {
+        if (model.bytes.empty() && model.faulting) throw ModelExit{checkerFailure, std::string(readFault)};
+        for (char op : ops) model.trace += call(model, static_cast<std::uint8_t>(op)) + " " + place(model) + "\n";
+    } catch (const ModelExit& e) {
+        expected = e;
+    }
+    const std::string expectedConsole = expected.code < 0 ? "" : consoleOf(expected.code, expected.message);
+
+    for (std::size_t chunk : testing_support::chunkSizes) {
+        fake::reset({"check"});
+        fake::addFile("out", {file, faultAtEnd, false, faultAt});
+        fake::setReadChunk(chunk);
+        std::string trace;
+        testing_support::InProcessRun run = testing_support::runInProcess([&] {
+            open(outputStream, "out", output);
+            for (char op : ops) trace += call(outputStream, static_cast<std::uint8_t>(op)) + " " + place(outputStream) + "\n";
+        });
+        // Every value, look-ahead and position so far is the model's, for every read size.
+        if (trace != model.trace) __builtin_trap();
+        // The run ends where the model ends, with its exit code and its console.
+        if (run.exitCode != expected.code || run.console != expectedConsole) __builtin_trap();
+        // What a terminal would show of it cannot act on the terminal.
+        if (!fuzzing::harmlessOnTerminal(run.terminal)) __builtin_trap();
+    }
+    return 0;
+}
