@@ -20,7 +20,6 @@ namespace {
 using namespace checker;
 
 constexpr CharSet nothing{};
-constexpr CharSet digits{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 constexpr CharSet odd{0, 26, 32, 'a', 'b', 255};  // holds 26, which the end stops short of
 const CharSet* const sets[4] = {&nothing, &Blanks, &LineEnds, &odd};
 const std::string_view setBytes[4] = {{}, {"\t\n\r ", 4}, {"\n\r", 2}, {"\0\x1a ab\xff", 6}};
@@ -51,7 +50,7 @@ std::optional<std::int32_t> referenceParse(std::string_view s) {
     s.remove_prefix(std::min(s.find_first_not_of('0'), s.size()));
     if (s.size() > (hexadecimal ? 8u : 10u)) return std::nullopt;
     std::uint64_t value = 0;
-    for (char c : s) value = value * (hexadecimal ? 16 : 10) + allowed.find(c) % 16;
+    for (char c : s) value = value * (hexadecimal ? 16 : 10) + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     if (hexadecimal) {
         auto bits = static_cast<std::uint32_t>(value);
         return static_cast<std::int32_t>(negative ? 0u - bits : bits);
