@@ -1,5 +1,7 @@
 #include "checker/readers.h"
 
+#include <algorithm>
+
 namespace checker {
 namespace {
 
@@ -57,18 +59,76 @@ Text readLine(CheckedStream& stream) {
     return line;
 }
 
+namespace {
+
+// A blank or a 26: what ends an integer token, in the token or in the file.
+constexpr bool endsToken(unsigned char b) {
+    return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
+}
+
+constexpr bool endsTokenAsDefined() {
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<unsigned char>(b);
+        if (endsToken(byte) != (byte == EndMarker || Blanks.contains(byte))) return false;
+    }
+    return true;
+}
+static_assert(endsTokenAsDefined());
+
+[[noreturn]] void notAnInteger(CheckedStream& stream, std::string_view token) {
+    Text message = makeText(insteadOf);
+    append(message, token);
+    append(message, integerExpected);
+    streamError(stream, presentationError, view(message));
+}
+
+// The integer token whose first byte is the look-ahead, read straight from the buffer
+// when it lies whole there: the look-ahead is the byte before `next` (as when `takeByte`
+// took it), and a byte that ends the token follows within 256 bytes and within the
+// buffer. Then the stream moves on exactly as `readToken` up to a blank would have moved
+// it, the ending byte taken into the look-ahead, and the token is parsed as that one
+// would be, so values and faults stay the same; false, with nothing taken, otherwise.
+// Up to ten decimal digits under a sign are added up as they are found; any other token
+// goes to `parseInteger`.
+bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
+    StreamFile& f = stream.file;
+    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return false;
+    const unsigned char* first = f.buffer + (f.next - 1);
+    const unsigned char* limit = first + std::min<std::size_t>(f.end - (f.next - 1), MaxTextLength + 1);
+    const unsigned char* p = first;
+    bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const unsigned char* digits = p;
+    std::uint64_t magnitude = 0;
+    for (; p < limit && static_cast<unsigned char>(*p - '0') <= 9; ++p) magnitude = magnitude * 10 + (*p - '0');
+    std::optional<std::int32_t> parsed;
+    if (p < limit && endsToken(*p) && p != digits && p - digits <= 10 &&
+        magnitude <= (negative ? 2147483648u : 2147483647u)) {
+        auto bits = static_cast<std::uint32_t>(magnitude);
+        parsed = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    } else {
+        while (p < limit && !endsToken(*p)) ++p;
+        if (p == limit) return false;
+        parsed = detail::parseInteger({reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)});
+    }
+    f.next = static_cast<std::uint32_t>(p - f.buffer) + 1;
+    stream.currentChar = *p;
+    if (!parsed) notAnInteger(stream, {reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)});
+    value = *parsed;
+    return true;
+}
+
+}  // namespace
+
 std::int32_t readLongInt(CheckedStream& stream) {
     skipChars(stream, Blanks);
     if (isAtEnd(stream)) streamError(stream, presentationError, noInteger);
+    std::int32_t value;
+    if (readWholeInteger(stream, value)) return value;
     Text token = readToken(stream, nothing, Blanks);
-    std::optional<std::int32_t> value = parseLongInt(token);
-    if (!value) {
-        Text message = makeText(insteadOf);
-        append(message, view(token));
-        append(message, integerExpected);
-        streamError(stream, presentationError, view(message));
-    }
-    return *value;
+    std::optional<std::int32_t> parsed = parseLongInt(token);
+    if (!parsed) notAnInteger(stream, view(token));
+    return *parsed;
 }
 
 std::int16_t readInteger(CheckedStream& stream) {
@@ -77,8 +137,9 @@ std::int16_t readInteger(CheckedStream& stream) {
     return static_cast<std::int16_t>(value);
 }
 
-std::optional<std::int32_t> parseLongInt(const Text& text) {
-    std::string_view rest = view(text);
+std::optional<std::int32_t> parseLongInt(const Text& text) { return detail::parseInteger(view(text)); }
+
+std::optional<std::int32_t> detail::parseInteger(std::string_view rest) {
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
         negative = rest.front() == '-';

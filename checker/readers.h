@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "checker/stream.h"
 #include "checker/text.h"
@@ -35,5 +36,10 @@ std::int16_t readInteger(CheckedStream& stream);
 // hexadecimal digits give at most 32 significant bits, read as two's complement, which a
 // minus sign negates modulo 2^32. Nothing when the text is no such integer.
 std::optional<std::int32_t> parseLongInt(const Text& text);
+
+namespace detail {
+// `parseLongInt` over any bytes, those of a text or those of a stream's buffer.
+std::optional<std::int32_t> parseInteger(std::string_view bytes);
+}  // namespace detail
 
 }  // namespace checker

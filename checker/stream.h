@@ -24,21 +24,33 @@ enum StreamRole : std::uint8_t {
 // the stream before it, so the look-ahead never holds 26 as data.
 inline constexpr unsigned char EndMarker = 26;
 
-// A set of bytes, one flag for each of the 256 values.
+// A set of bytes, one bit for each of the 256 values. Byte b is bit (b >> 4) & 7 of
+// bits[(b & 15) | (b >> 7) * 16]: the low four bits pick a byte of one of the two
+// 16-byte rows, the row chosen by the top bit, which is the shape a vector shuffle looks
+// up directly. Sets combine bytewise: & of the rows is the intersection, | the union,
+// ~ the complement.
 struct CharSet {
-    bool member[256];  // member[b]: byte b is in the set
+    unsigned char bits[32];  // the two rows, bytes 0 to 127 and 128 to 255
 
-    constexpr CharSet() : member{} {}
-    constexpr CharSet(std::initializer_list<unsigned char> bytes) : member{} {
-        for (unsigned char b : bytes) member[b] = true;
+    constexpr CharSet() : bits{} {}
+    constexpr CharSet(std::initializer_list<unsigned char> bytes) : bits{} {
+        for (unsigned char b : bytes) add(b);
     }
-    constexpr bool contains(unsigned char b) const { return member[b]; }
+    constexpr void add(unsigned char b) { bits[slot(b)] = static_cast<unsigned char>(bits[slot(b)] | bit(b)); }
+    constexpr bool contains(unsigned char b) const { return (bits[slot(b)] & bit(b)) != 0; }
+
+private:
+    static constexpr unsigned slot(unsigned char b) { return (b & 15u) | ((b >> 3) & 16u); }
+    static constexpr unsigned bit(unsigned char b) { return 1u << ((b >> 4) & 7u); }
 };
 
 inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage return, blank
 inline constexpr CharSet LineEnds{10, 13};
 
-inline constexpr std::size_t StreamBufferSize = 64 * 1024;
+// The read block. Three streams' buffers lie in the program's zeroed data, where only
+// the pages a read touches take memory; 256 KiB stays in the processor's second-level
+// cache between the copy that read(2) makes and the scan that follows it.
+inline constexpr std::size_t StreamBufferSize = 256 * 1024;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken.
@@ -96,17 +108,33 @@ inline unsigned char takeByte(CheckedStream& stream) {
     return f.next == f.end ? EndMarker : f.buffer[f.next++];
 }
 
+// Counts the bytes at the start of from[0, count) that are not 26 and whose membership
+// of `set` is `member`, and copies them to `to` unless it is null. The copy may write
+// bytes past the counted ones, never past to + count.
+using RunScanner = std::size_t (*)(const unsigned char* from, std::size_t count, const CharSet& set, bool member,
+                                   char* to);
+
+// The scanner the processor runs fastest, chosen on its first call; always the same
+// counts and copies as `scanRunPlain`.
+extern RunScanner scanRun;
+// Byte by byte: the definition the faster scanners follow.
+std::size_t scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
+// The vector scanner when this build has one and the processor runs it; else null.
+RunScanner vectorScanner();
+
 // Takes out of the buffer, without refilling it, the bytes that follow while they are
 // ordinary bytes whose membership of `set` is `member`, at most `limit` of them, copying
-// them to `to` unless it is null; returns how many. It stops before a byte 26 and at the
-// end of the buffer, leaving both to `takeByte`, so that the end test stays there alone.
+// them to `to` unless it is null (bytes past them, up to to + limit, may be written too);
+// returns how many. It stops before a byte 26 and at the end of the buffer, leaving both
+// to `takeByte`, so that the end test stays there alone. An empty run, the common case
+// between short tokens, is found without a call.
 inline std::size_t takeRun(StreamFile& f, const CharSet& set, bool member, std::size_t limit, char* to) {
-    const unsigned char* from = f.buffer + f.next;
     std::size_t available = f.end - f.next;
     if (limit > available) limit = available;
-    std::size_t n = 0;
-    for (; n < limit && from[n] != EndMarker && set.contains(from[n]) == member; ++n)
-        if (to) to[n] = static_cast<char>(from[n]);
+    if (limit == 0) return 0;
+    unsigned char first = f.buffer[f.next];
+    if (first == EndMarker || set.contains(first) != member) return 0;
+    std::size_t n = scanRun(f.buffer + f.next, limit, set, member, to);
     f.next += static_cast<std::uint32_t>(n);
     return n;
 }

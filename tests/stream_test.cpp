@@ -159,7 +159,7 @@ TEST(CheckedStream, SeekEndSkipsBlanksAndStopsAtAnythingElse) {
 
 TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
     CharSet everyByte{};
-    for (bool& member : everyByte.member) member = true;
+    for (int b = 0; b < 256; ++b) everyByte.add(static_cast<unsigned char>(b));
     const CharSet nothing{};
     const CharSet ab{'a', 'b'};
     struct Case {
