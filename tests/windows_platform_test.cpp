@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/windows/calls.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -228,6 +229,51 @@ TEST(WindowsPlatform, LengthsPast4GiBAreWhole) {
     EXPECT_TRUE(platform::fileSize(opened, length));
     EXPECT_EQ(length, size);
     platform::closeFile(opened);
+}
+
+// Wine takes names of any length as they come, so runs alone cannot show that a long
+// name is handed to the system in the form that a real Windows needs.
+TEST(WindowsPlatform, NamesReachTheSystemInTheFormItNeeds) {
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    std::wstring here = current;
+    if (here.back() != L'\\') here += L'\\';
+    const std::string longName(300, 'n');
+    struct Case {
+        std::string name;
+        std::wstring system;
+    } cases[] = {
+        {"short.txt", L"short.txt"},
+        {"NUL", L"NUL"},
+        {"C:/a/" + longName, L"\\\\?\\C:\\a\\" + wide(longName)},
+        {longName, L"\\\\?\\" + here + wide(longName)},
+        {"\\\\server\\share\\" + longName, L"\\\\?\\UNC\\server\\share\\" + wide(longName)},
+        {"\\\\?\\C:\\" + longName, L"\\\\?\\C:\\" + wide(longName)},
+        {"ё-日-😀", L"ё-日-😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wchar_t* system = platform::windows::systemName(c.name.c_str());
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(std::wstring(system), c.system);
+    }
+    EXPECT_EQ(platform::windows::systemName(std::string(40000, 'n').c_str()), nullptr);
+}
+
+// The library holds a wide argument as bytes and hands them back for every system call:
+// every unit must come back as it was, a lone surrogate too.
+TEST(WindowsPlatform, ArgumentsComeBackWhole) {
+    const wchar_t* names[] = {L"plain", L"ответ é 日", L"\xD83D\xDE00", L"a\xD800" L"b", L"\xDC00", L""};
+    for (const wchar_t* name : names) {
+        char bytes[64];
+        ASSERT_GE(platform::windows::libraryName(name, bytes, sizeof bytes), 0);
+        EXPECT_EQ(std::wstring(platform::windows::systemName(bytes)), name);
+    }
+    char small[4];
+    EXPECT_EQ(platform::windows::libraryName(L"ответ", small, sizeof small), -1);
+    // ж, é, an emoji, a no-break space, №, a stray byte.
+    EXPECT_EQ(platform::shownName("\xD0\xB6\xC3\xA9\xF0\x9F\x98\x80\xC2\xA0\xE2\x84\x96\xFF."),
+              std::string_view("\xA6??\xFF\xFC?."));
 }
 
 }  // namespace
