@@ -24,7 +24,7 @@ std::string_view fileNameOf(std::string_view path) {
 }
 
 [[noreturn]] void usageFailure() {
-    programName = makeText(fileNameOf(platform::argument(0)));
+    programName = makeText(fileNameOf(platform::shownName(platform::argument(0))));
     append(programName, synopsis);
     Text comment = makeText(usageSentence);
     append(comment, "\r\n");

@@ -20,7 +20,7 @@ CheckedStream outputStream;
 CheckedStream answerStream;
 
 void open(CheckedStream& stream, const char* name, StreamRole role) {
-    stream.name = makeText(name);
+    stream.name = makeText(platform::shownName(name));
     stream.role = role;
     if (!platform::openForReading(stream.file.file, name)) {
         stream.opened = false;

@@ -101,7 +101,7 @@ void writeResultFile(Verdict& verdict) {
     lines.add("\r\n");
     if (platform::writeNewFile(resultFileName, {lines.bytes, lines.length})) return;
     Text failure = makeText(resultFileFault);
-    append(failure, resultFileName);
+    append(failure, platform::shownName(resultFileName));
     failChecker(verdict, failure);
 }
 

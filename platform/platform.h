@@ -17,8 +17,14 @@ void initialise(int argc, char** argv);
 int argumentCount();
 
 // Argument k, whole: 0 is the program's own path ("" when the system gives none),
-// 1 to argumentCount() the rest.
+// 1 to argumentCount() the rest. These are the bytes that openForReading and
+// writeNewFile take for a name, which need not be the bytes a text shows for it.
 const char* argument(int k);
+
+// A name as texts show it: code page 866 bytes. Where the system's own names are held
+// otherwise, each character is converted and one the code page lacks becomes `?`. The
+// view lasts until the next call.
+std::string_view shownName(std::string_view name);
 
 // Sets the console's foreground colour to a palette number, 0 to 15; the background stays.
 void setConsoleColour(int palette);

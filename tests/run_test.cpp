@@ -7,7 +7,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/support/process.h"
@@ -28,6 +27,7 @@ ProcessRun probe(const TempDir& dir, const std::string& input, const std::string
 }
 
 TEST(RealRun, AWrongCallShowsTheUsageText) {
+    const std::string programFile = fs::path(CHECK_PROGRAM).filename().string();
     TempDir dir;
     std::vector<std::string> files{dir.write("in", "0\n"), dir.write("out", ""), dir.write("ans", "")};
     struct Case {
@@ -35,10 +35,10 @@ TEST(RealRun, AWrongCallShowsTheUsageText) {
         std::vector<std::string> arguments;
         std::string shownName;
     } cases[] = {
-        {nullptr, {}, "check"},
-        {nullptr, {files[0]}, "check"},
-        {nullptr, {files[0], files[1]}, "check"},
-        {nullptr, {files[0], files[1], files[2], dir.path("res"), "more"}, "check"},
+        {nullptr, {}, programFile},
+        {nullptr, {files[0]}, programFile},
+        {nullptr, {files[0], files[1]}, programFile},
+        {nullptr, {files[0], files[1], files[2], dir.path("res"), "more"}, programFile},
         {"C:\\CONTEST\\CHECK.EXE", {}, "CHECK.EXE"},
         {"/opt/judge/bin/check", {}, "check"},
         {"", {}, ""},
@@ -198,7 +198,7 @@ TEST(RealRun, ReadOnlyFilesAreRead) {
     fs::permissions(dir.path("probe"), runnable);
     std::vector<std::string> files{dir.write("in", "0\n"), dir.write("out", " x"), dir.write("ans", "a")};
     for (const std::string& file : files) fs::permissions(file, readable);
-    ProcessRun run = runProgram(dir.path("probe"), files, {.asNobody = ::geteuid() == 0});
+    ProcessRun run = runProgram(dir.path("probe"), files, {.asNobody = true});
     // The code 0 came from the input, and the x after a blank from the output.
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.standardError, cp866("PE Неверный формат вывода Лишняя информация в выходном файле \r\n"));

@@ -28,6 +28,9 @@ const char* argument(int k) {
     return values[k];
 }
 
+// Names are bytes here, the very ones the texts show.
+std::string_view shownName(std::string_view name) { return name; }
+
 void exitProcess(int code) { ::_exit(code & 0xFF); }
 
 }  // namespace platform

@@ -53,6 +53,8 @@ int argumentCount() { return static_cast<int>(fake::arguments.size()) - 1; }
 
 const char* argument(int k) { return fake::argumentPointers[static_cast<std::size_t>(k)]; }
 
+std::string_view shownName(std::string_view name) { return name; }
+
 void setConsoleColour(int palette) {
     fake::current.console.append("{").append(std::to_string(palette)).append("}");
     fake::current.terminal.append("\x1b[").append(std::to_string(ansiForeground(palette))).append("m");

@@ -136,9 +136,4 @@ std::string cp866(const std::string& utf8) {
     return out;
 }
 
-std::string resultLines(const std::string& number, const std::string& description, const std::string& comment) {
-    return ".Result Number = " + number + "\r\n.Result Description = " + description + "\r\n.Check Comments = " +
-           comment + "\r\n";
-}
-
 }  // namespace testing_support

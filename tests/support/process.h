@@ -15,8 +15,8 @@ struct ProcessRun {
 
 struct ProcessOptions {
     const char* argument0 = nullptr;  // argv[0] instead of the program's path
-    bool asNobody = false;            // drop root to the unprivileged user nobody first
-    bool onTerminal = false;          // standard error is a raw pseudo-terminal
+    bool asNobody = false;            // drop root to the unprivileged user nobody first (POSIX)
+    bool onTerminal = false;          // standard error is a raw pseudo-terminal (POSIX)
 };
 
 // Runs `program` with `arguments` (after argv[0]), standard input from /dev/null.
@@ -46,6 +46,15 @@ private:
 std::string cp866(const std::string& utf8);
 
 // The three lines of a result file, each ended by CR LF.
-std::string resultLines(const std::string& number, const std::string& description, const std::string& comment);
+inline std::string resultLines(const std::string& number, const std::string& description, const std::string& comment) {
+    return ".Result Number = " + number + "\r\n.Result Description = " + description + "\r\n.Check Comments = " +
+           comment + "\r\n";
+}
+
+#ifdef _WIN32
+// Runs `program` with a command line written out whole, argument 0 included, to see how
+// the program divides it.
+ProcessRun runCommandLine(const std::string& program, const std::wstring& commandLine);
+#endif
 
 }  // namespace testing_support
