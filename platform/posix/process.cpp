@@ -2,7 +2,6 @@
 #include "platform/posix/calls.h"
 
 #include <csignal>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -27,7 +26,5 @@ const char* argument(int k) {
     if (k == 0 && (values == nullptr || values[0] == nullptr)) return "";
     return values[k];
 }
-
-void exitProcess(int code) { ::_exit(code & 0xFF); }
 
 }  // namespace platform
