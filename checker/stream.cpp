@@ -55,7 +55,7 @@ std::int64_t fileLength(const CheckedStream& stream) {
     return length;
 }
 
-void streamError(const CheckedStream& stream, ResultCode code, std::string_view message) {
+void streamError(const CheckedStream& stream, ResultCode code, Bytes message) {
     Text comment = makeText(message);
     if (stream.role != output) {
         code = checkerFailure;

@@ -44,6 +44,28 @@ private:
     static constexpr unsigned bit(unsigned char b) { return 1u << ((b >> 4) & 7u); }
 };
 
+// The bytes from `first` to `last`, both included; empty when `first` comes after `last`.
+constexpr CharSet charRange(unsigned char first, unsigned char last) {
+    CharSet set;
+    for (unsigned b = first; b <= last; ++b) set.member[b] = true;
+    return set;
+}
+
+// Every byte that is not in `set`.
+constexpr CharSet operator~(const CharSet& set) {
+    CharSet complement;
+    for (unsigned b = 0; b < 256; ++b) complement.member[b] = !set.member[b];
+    return complement;
+}
+
+// Every byte that is in `a` or in `b`.
+constexpr CharSet operator|(const CharSet& a, const CharSet& b) {
+    CharSet both;
+    for (unsigned i = 0; i < 256; ++i) both.member[i] = a.member[i] || b.member[i];
+    return both;
+}
+
+inline constexpr CharSet EmptySet{};
 inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage return, blank
 inline constexpr CharSet LineEnds{10, 13};
 
@@ -89,7 +111,7 @@ std::int64_t fileLength(const CheckedStream& stream);
 
 // Ends the run through `quit`: with `code` and the bare message for the output, as a
 // checker failure with " (", the name and ")" appended for the input and answer files.
-[[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, std::string_view message);
+[[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, Bytes message);
 
 namespace detail {
 // Fills the buffer from the file; leaves it empty only at the end of the file, and ends

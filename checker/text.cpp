@@ -5,7 +5,8 @@
 
 namespace checker {
 
-void append(Text& text, std::string_view more) {
+void append(Text& text, Bytes bytes) {
+    std::string_view more = bytes;
     std::size_t room = MaxTextLength - text.length;
     std::size_t taken = std::min(room, more.size());
     std::memcpy(text.bytes + text.length, more.data(), taken);
@@ -26,7 +27,7 @@ void appendDecimal(Text& text, long long value) {
     append(text, {first, static_cast<std::size_t>(digits + sizeof digits - first)});
 }
 
-Text makeText(std::string_view bytes) {
+Text makeText(Bytes bytes) {
     Text text{};
     append(text, bytes);
     return text;

@@ -5,25 +5,52 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 namespace checker {
 
 inline constexpr std::size_t MaxTextLength = 255;
 
-// Trivially copyable, and empty when zeroed.
+// Trivially copyable, and empty when zeroed and when declared (`Text t;`). Only the
+// length starts zeroed: the bytes past it are never looked at, and leaving them alone is
+// what lets a reader fill a token without clearing all 255 of them first.
 struct Text {
-    std::uint8_t length;        // bytes in use, 0 to MaxTextLength
+    std::uint8_t length = 0;    // bytes in use, 0 to MaxTextLength
     char bytes[MaxTextLength];  // the first `length` bytes are the text
 };
 
+// Bytes to put into a text as they stand: a text's view, a code page 866 text, a string
+// from a file or the command line. A string literal must be ASCII: UTF-8 letters in the
+// source would reach the result file as UTF-8 bytes, so such a literal does not compile
+// here, and a Russian text is written as Cp866{"..."}, which converts it while compiling.
+// Runtime bytes above 127 pass whole (std::string_view of them, a Text's view).
+struct Bytes {
+    std::string_view bytes;  // not owned; lives as long as the argument it came from
+
+    template <std::size_t N>
+    consteval Bytes(const char (&literal)[N]) : bytes(literal, N - 1) {
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) > 127)
+                throw "a string literal here must be ASCII: write a Russian text as Cp866{\"...\"}";
+    }
+
+    template <class S>
+        requires(!std::is_array_v<S> && std::is_convertible_v<const S&, std::string_view>)
+    constexpr Bytes(const S& runtime) : bytes(runtime) {}
+
+    constexpr Bytes(const char* data, std::size_t size) : bytes(data, size) {}
+
+    constexpr operator std::string_view() const { return bytes; }
+};
+
 // Appends `more`, keeping the first MaxTextLength bytes of the whole.
-void append(Text& text, std::string_view more);
+void append(Text& text, Bytes more);
 
 // Appends the decimal form of `value`: a minus sign when negative, no leading zeros.
 void appendDecimal(Text& text, long long value);
 
 // A text holding the first MaxTextLength bytes of `bytes`.
-Text makeText(std::string_view bytes);
+Text makeText(Bytes bytes);
 
 inline std::string_view view(const Text& text) { return {text.bytes, text.length}; }
 

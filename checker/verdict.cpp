@@ -15,6 +15,7 @@ constexpr Cp866 partialText{" Частично верный ответ"};
 constexpr Cp866 extraOutput{"Лишняя информация в выходном файле"};
 constexpr Cp866 invalidCode{"Неверный код результата проверки"};
 constexpr Cp866 resultFileFault{"Невозможно создать файл с результатом проверки "};
+constexpr Cp866 badPoints{"Число баллов вне пределов от 0 до 121: "};
 
 // Palette numbers of the DOS text console.
 enum Colour { lightGrey = 7, lightGreen = 10, lightCyan = 11, lightRed = 12, yellow = 14 };
@@ -108,6 +109,14 @@ void writeResultFile(Verdict& verdict) {
 }  // namespace
 
 const char* resultFileName;
+
+void detail::pointsOutOfRange(long long points) {
+    Text comment = makeText(badPoints);
+    appendDecimal(comment, points);
+    quit(checkerFailure, comment);
+}
+
+void quit(ResultCode code, Bytes comment) { quit(code, makeText(comment)); }
 
 void quit(ResultCode code, const Text& comment) {
     Verdict verdict{code, comment, {}};

@@ -19,6 +19,23 @@ enum ResultCode : std::int8_t {
     partialCredit = 6,      // the first partial-credit code, worth 0 points
 };
 
+// The most points a partial credit can carry: code 127.
+inline constexpr int MaxPoints = 127 - partialCredit;
+
+namespace detail {
+// Ends the run: `points` is no number of points that a partial credit can carry.
+[[noreturn]] void pointsOutOfRange(long long points);
+}  // namespace detail
+
+// The code of a partial credit worth `points`, 0 to MaxPoints. Any other number is a
+// checker failure that names it, and does not compile where the code must be a constant
+// (`constexpr ResultCode c = partialCreditFor(200);`). Negative points, which codes
+// below 0 carry, are not given here: a negative count is taken for a fault.
+constexpr ResultCode partialCreditFor(long long points) {
+    if (points < 0 || points > MaxPoints) detail::pointsOutOfRange(points);
+    return static_cast<ResultCode>(partialCredit + points);
+}
+
 // The result file's name, whole as given; null or empty when the verdict goes to the
 // console. Set by start-up, emptied by a checker failure.
 extern const char* resultFileName;
@@ -28,5 +45,8 @@ extern const char* resultFileName;
 // else is left. That skip may itself fail to read, which enters `quit` a second time
 // with a checker failure; the inner call ends the run, and every call's state is its own.
 [[noreturn]] void quit(ResultCode code, const Text& comment);
+
+// `quit` with a comment of bytes: an ASCII literal, a Cp866{"..."} text, or runtime bytes.
+[[noreturn]] void quit(ResultCode code, Bytes comment);
 
 }  // namespace checker

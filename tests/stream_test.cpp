@@ -296,5 +296,38 @@ TEST(CheckedStream, CloseTwiceOrOnAClearedStreamDoesNothing) {
     EXPECT_EQ(run.exitCode, 1);
 }
 
+// The members of a set, in byte order.
+std::string membersOf(const CharSet& set) {
+    std::string members;
+    for (unsigned b = 0; b < 256; ++b)
+        if (set.contains(static_cast<unsigned char>(b))) members += static_cast<char>(b);
+    return members;
+}
+
+TEST(CharSet, RangeComplementAndUnion) {
+    constexpr CharSet digits = charRange('0', '9');
+    const std::string everyByte = membersOf(charRange(0, 255));
+    struct Case {
+        const char* name;
+        CharSet set;
+        std::string members;
+    } cases[] = {
+        {"empty", EmptySet, ""},
+        {"a range", digits, "0123456789"},
+        {"a range of one", charRange('x', 'x'), "x"},
+        {"a range backwards", charRange('9', '0'), ""},
+        {"a union", digits | CharSet{'+', '-'}, "+-0123456789"},
+        {"a union with itself", Blanks | Blanks, "\t\n\r "},
+        {"the complement twice", ~~digits, "0123456789"},
+        {"the complement of nothing", ~EmptySet, everyByte},
+        {"a set and its complement", digits | ~digits, everyByte},
+    };
+    EXPECT_EQ(everyByte.size(), 256u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(membersOf(c.set), c.members);
+    }
+}
+
 }  // namespace
 }  // namespace checker

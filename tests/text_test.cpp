@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -16,6 +18,26 @@ static_assert(std::is_trivially_copyable_v<Text>);
 TEST(Text, ZeroedIsEmpty) {
     Text text{};
     EXPECT_EQ(view(text), "");
+}
+
+// A `Text t;` on a stack that held other bytes: only its length is set, and that to 0.
+TEST(Text, DeclaredOverGarbageIsEmpty) {
+    alignas(Text) unsigned char memory[sizeof(Text)];
+    std::memset(memory, 0xAB, sizeof memory);
+    Text* text = new (memory) Text;
+    EXPECT_EQ(view(*text), "");
+    append(*text, "ab");
+    EXPECT_EQ(view(*text), "ab");
+}
+
+// Literals are ASCII (others do not compile); runtime bytes and code page 866 texts pass whole.
+TEST(Text, BytesFromEverySource) {
+    const std::string runtime("\x80\xff\0z", 4);
+    Text text = makeText("ascii ");
+    append(text, runtime);
+    append(text, Cp866{" ё"});
+    append(text, view(makeText("!")));
+    EXPECT_EQ(view(text), "ascii " + runtime + testing_support::cp866(" ё") + "!");
 }
 
 TEST(Text, AppendKeepsTheFirst255Bytes) {

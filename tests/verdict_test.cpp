@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,44 @@ TEST(Quit, EveryVerdictOnTheConsoleAndInTheResultFile) {
             EXPECT_EQ(inFile.written, (std::map<std::string, std::string>{{"res", c.result}}));
         }
         EXPECT_EQ(outputStream.opened, failed);
+    }
+}
+
+// `quit` takes code page 866 texts and byte strings as they come, and partial credit by
+// its points; points that no code carries are a checker failure that names them.
+TEST(Quit, CommentsOfEveryKindAndPartialCreditByPoints) {
+    const std::string wa = cp866("WA Неверный ответ");
+    const std::string partial = cp866(" Частично верный ответ");
+    const std::string refused = "{12}" + cp866("ОШИБКА") + "{tone}{7} " + cp866("Число баллов вне пределов от 0 до 121: ");
+    const std::string runtime("\x80\xff", 2);
+    static_assert(partialCreditFor(0) == partialCredit && partialCreditFor(MaxPoints) == 127);
+    struct Case {
+        const char* name;
+        std::function<void()> quitting;
+        std::string console;
+        int exitCode;
+    } cases[] = {
+        {"a code page 866 text", [] { quit(wrongAnswer, Cp866{"Слишком мало!"}); },
+         "{12}" + wa + "{7} " + cp866("Слишком мало!") + " \r\n", 1},
+        {"an ASCII literal", [] { quit(wrongAnswer, "plain"); }, "{12}" + wa + "{7} plain \r\n", 1},
+        {"runtime bytes", [&] { quit(wrongAnswer, std::string_view(runtime)); }, "{12}" + wa + "{7} " + runtime + " \r\n", 1},
+        {"no points", [] { quit(partialCreditFor(0), ""); }, "{14}PC" + partial + "{7}  \r\n", 6},
+        {"3 points", [] { quit(partialCreditFor(3), "c"); }, "{14}PC3" + partial + "{7} c \r\n", 9},
+        {"121 points", [] { quit(partialCreditFor(121), "c"); }, "{14}PC121" + partial + "{7} c \r\n", 127},
+        {"122 points", [] { quit(partialCreditFor(122), "c"); }, refused + "122 \r\n", 5},
+        {"-1 points", [] { quit(partialCreditFor(-1), "c"); }, refused + "-1 \r\n", 5},
+        {"2^32 + 3 points", [] { quit(partialCreditFor(4294967299LL), "c"); }, refused + "4294967299 \r\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset({"check", "in", "out", "ans"});
+        fake::addFile("out", {""});
+        InProcessRun run = runInProcess([&] {
+            initChecker();
+            c.quitting();
+        });
+        EXPECT_EQ(run.console, c.console);
+        EXPECT_EQ(run.exitCode, c.exitCode);
     }
 }
 
