@@ -47,21 +47,21 @@ private:
 // The bytes from `first` to `last`, both included; empty when `first` comes after `last`.
 constexpr CharSet charRange(unsigned char first, unsigned char last) {
     CharSet set;
-    for (unsigned b = first; b <= last; ++b) set.member[b] = true;
+    for (unsigned b = first; b <= last; ++b) set.add(static_cast<unsigned char>(b));
     return set;
 }
 
 // Every byte that is not in `set`.
 constexpr CharSet operator~(const CharSet& set) {
     CharSet complement;
-    for (unsigned b = 0; b < 256; ++b) complement.member[b] = !set.member[b];
+    for (unsigned i = 0; i < sizeof set.bits; ++i) complement.bits[i] = static_cast<unsigned char>(~set.bits[i]);
     return complement;
 }
 
 // Every byte that is in `a` or in `b`.
 constexpr CharSet operator|(const CharSet& a, const CharSet& b) {
     CharSet both;
-    for (unsigned i = 0; i < 256; ++i) both.member[i] = a.member[i] || b.member[i];
+    for (unsigned i = 0; i < sizeof both.bits; ++i) both.bits[i] = static_cast<unsigned char>(a.bits[i] | b.bits[i]);
     return both;
 }
 
