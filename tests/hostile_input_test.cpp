@@ -294,6 +294,14 @@ TEST(HostileInput, ADirectoryAsEachFile) {
     EXPECT_TRUE(fs::is_directory(folder));
 }
 
+// Linux passes an empty argument as it stands; an empty fourth one names no result file.
+TEST(HostileInput, AnEmptyResultFileNameNamesNone) {
+    TempDir dir;
+    ProcessRun run = runProgram(CHECK_PROGRAM, {dir.path("in"), dir.write("out", "NO\n"), dir.write("ans", "YES\n"), ""});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, wrongLine("NO", "YES"));
+}
+
 // With standard error closed the first file opened would get descriptor 2; it is moved
 // above it, so no console text lands in a file, and the exit code still tells the verdict.
 TEST(HostileInput, StandardErrorClosed) {
