@@ -258,6 +258,7 @@ TEST(HostileInput, StandardInputAndPipesAsTheOutput) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     pid_t writer = ::fork();
     if (writer == 0) {
+        ::alarm(10);  // the open waits for a reader; should the checker never come, the test goes on
         feeding("YES\n4\n")(::open(fifo.c_str(), O_WRONLY));
         ::_exit(0);
     }
