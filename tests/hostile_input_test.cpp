@@ -206,6 +206,13 @@ TEST(HostileInput, LinesAndTokensAtTheLimitAndPastIt) {
         {"count of 256 bytes", "YES\n" + count(256) + "\n", "YES\n5\n", 2, tooLong},
         {"count of 100,000 bytes", "YES\n" + count(100000), "YES\n5\n", 2, tooLong},
         {"answer count of 256 bytes", "YES\n5\n", "YES\n" + count(256) + "\n", 5, answerTooLong},
+        // The checker reads 256 KiB at a time: these counts begin 3 bytes before the first block ends.
+        {"a count across the first block's end", "YES\n" + std::string((256 << 10) - 7, ' ') + "12345\n", "YES\n12345\n",
+         0, "ok  \r\n"},
+        {"a count of 255 bytes across it", "YES\n" + std::string((256 << 10) - 7, '\n') + count(255), "YES\n5\n", 0,
+         "ok  \r\n"},
+        {"a count of 256 bytes across it", "YES\n" + std::string((256 << 10) - 7, '\t') + count(256), "YES\n5\n", 2,
+         tooLong},
         {"100,000 blanks after the count", "YES\n5" + std::string(100000, ' '), "YES\n5\n", 0, "ok  \r\n"},
         {"a token of 100,000 bytes after the count", "YES\n5 " + line(100000), "YES\n5\n", 2, extra},
     });
