@@ -208,6 +208,21 @@ TEST(WindowsRun, APipeIsReadToItsEnd) {
     EXPECT_EQ(run.standardError, "ok  \r\n");
 }
 
+// A judging system that closed its end of standard error: every write there fails, and
+// the verdict still reaches the exit code.
+TEST(WindowsRun, AVerdictSurvivesAStandardErrorNobodyReads) {
+    TempDir dir;
+    dir.write("out", "NO\n");
+    dir.write("ans", "YES\n1\n");
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+    ::CloseHandle(readEnd);
+    EXPECT_EQ(runWithStandardError(CHECK_PROGRAM, {dir.path("in"), dir.path("out"), dir.path("ans")}, writeEnd), 1);
+    EXPECT_EQ(runWithStandardError(CHECK_PROGRAM, {dir.path("in")}, writeEnd), 5);
+    ::CloseHandle(writeEnd);
+}
+
 // What a run leaves on a console: the text and colour of each cell of a fresh screen
 // buffer, read back after the run. Wine gives a program a console only on a terminal, so
 // under Wine these cases run through windows_console.sh, which asks for them not to be
@@ -282,8 +297,8 @@ TEST(WindowsConsole, ShowsTheDosScreen) {
         ASSERT_NE(screen, INVALID_HANDLE_VALUE);
         ASSERT_TRUE(::SetConsoleTextAttribute(screen, c.atStart));
         TempDir dir;
-        int exitCode = runOnConsole(PROBE_PROGRAM, {dir.write("in", c.input), dir.write("out", c.output), dir.path("ans")},
-                                    screen);
+        int exitCode = runWithStandardError(
+            PROBE_PROGRAM, {dir.write("in", c.input), dir.write("out", c.output), dir.path("ans")}, screen);
         EXPECT_EQ(exitCode, c.exitCode);
         expectRows(screen, c.rows);
         ::CloseHandle(screen);

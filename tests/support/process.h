@@ -56,9 +56,9 @@ inline std::string resultLines(const std::string& number, const std::string& des
 // the program divides it.
 ProcessRun runCommandLine(const std::string& program, const std::wstring& commandLine);
 
-// Runs `program` with `arguments`, its standard output and standard error on `console`,
-// an inheritable console screen buffer handle; returns the exit code's low 8 bits.
-int runOnConsole(const std::string& program, const std::vector<std::string>& arguments, void* console);
+// Runs `program` with `arguments`, its standard output and standard error on `handle`,
+// an inheritable handle (a console screen buffer, a pipe); returns the exit code's low 8 bits.
+int runWithStandardError(const std::string& program, const std::vector<std::string>& arguments, void* handle);
 #endif
 
 }  // namespace testing_support

@@ -151,8 +151,8 @@ ProcessRun runCommandLine(const std::string& program, const std::wstring& comman
     return run;
 }
 
-int runOnConsole(const std::string& program, const std::vector<std::string>& arguments, void* console) {
-    PROCESS_INFORMATION child = start(program, commandLineOf(program, arguments, nullptr), console, console);
+int runWithStandardError(const std::string& program, const std::vector<std::string>& arguments, void* handle) {
+    PROCESS_INFORMATION child = start(program, commandLineOf(program, arguments, nullptr), handle, handle);
     return static_cast<int>(waitForExit(child) & 0xFF);
 }
 
