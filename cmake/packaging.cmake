@@ -69,11 +69,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME answer-checker)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
-    "Answer checker for a programming contest problem\n check compares a contestant's output with the jury's answer and\n reports the verdict by exit code and result file; check-kattis and\n check-cms speak the Kattis (DOMjudge) and CMS protocols. Every program\n is linked statically and needs nothing beside it.")
+# The long descriptions; the summary above is both packages' synopsis.
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION [[check compares a contestant's output with the jury's answer and reports the
+verdict by exit code and result file; check-kattis and check-cms speak the
+Kattis (DOMjudge) and CMS protocols. Every program is linked statically and
+needs nothing beside it.]])
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME answer-checker-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
-    "Checker library for programming contest problems\n Headers, static libraries and a CMake package (find_package(checker))\n for writing a new checker that supplies only its routine, with a\n CMake function that builds its Kattis and CMS adapters beside it.")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[Headers, static libraries and a CMake package, find_package(checker), for
+writing a new checker that supplies only its routine, with a CMake function
+that builds its Kattis and CMS adapters beside it.]])
 # The new checker is built, and linked statically, on the machine of the package.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "cmake (>= 3.25), g++ (>= 4:12), libc6-dev")
 include(CPack)

@@ -5,13 +5,16 @@
 #
 # Arguments: cmake, this build's folder, the second checker's sources, a work folder,
 # the C++ compiler, its flags and the linker's flags (a sanitized library needs them).
+# With CHECKER_PREFIX set, the library is taken from there (an unpacked package) and
+# this build's folder is not used.
 set -eu
 cmake=$1 build=$2 source=$3 work=$4 compiler=$5 cxxflags=$6 ldflags=$7
 
 rm -rf "$work"
 mkdir -p "$work/run"
-"$cmake" --install "$build" --prefix "$work/stage" >"$work/install.log"
-"$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$work/stage" \
+prefix=${CHECKER_PREFIX:-$work/stage}
+[ -n "${CHECKER_PREFIX:-}" ] || "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
+"$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   >"$work/configure.log"
 "$cmake" --build "$work/build" >"$work/build.log"
