@@ -13,10 +13,12 @@
 # contestant the verdict and comment instead of CMS's own message. Every program is one
 # statically linked file, as judging systems run it in a sandbox with nothing beside it.
 
-# A sanitizer's runtime is a shared library only, so a sanitized build links dynamically.
+# A sanitizer's runtime is shared only, so a sanitized build links dynamically.
 function(_checker_link_statically target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32
-     AND NOT "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
+  if("${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32)
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()
