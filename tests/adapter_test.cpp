@@ -325,6 +325,7 @@ TEST(Adapters, RunAloneInAnEmptyFolderWithNoEnvironment) {
 // Inside a root of its own there is not even a /dev: CMS still judges, and the Kattis
 // validator, which reads the output through /dev/stdin, refuses rather than rejects.
 TEST(Adapters, RunInARootThatHoldsNothingElse) {
+    if (!ADAPTERS_STATIC) GTEST_SKIP() << "a sanitized build links the adapters dynamically";
     if (::geteuid() != 0) GTEST_SKIP() << "chroot needs root";
     TempDir box;
     fs::copy_file(CHECK_KATTIS, box.path("check-kattis"));
