@@ -16,7 +16,18 @@ install(TARGETS check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prog
 if(TARGET check-kattis)
   install(TARGETS check-kattis check-cms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
-install(FILES app/check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+# Manual pages are kept compressed, as Debian keeps them; man reads either form.
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/check.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/check.1 ${PROJECT_BINARY_DIR}/check.1
+    COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/check.1
+    DEPENDS ${PROJECT_SOURCE_DIR}/app/check.1 VERBATIM)
+  add_custom_target(man_page ALL DEPENDS ${PROJECT_BINARY_DIR}/check.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/check.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+else()
+  install(FILES app/check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+endif()
 
 # The headers keep their folders under include/checker, so that "checker/checker.h" means
 # the same inside this tree and outside it. Only what a checker includes goes out:

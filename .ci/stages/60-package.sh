@@ -2,7 +2,7 @@
 # Stage: Debian packages: built with CPack, their contents checked, a new checker built from the unpacked -dev package
 set -euo pipefail
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file binutils
+need_packages cmake g++ make dpkg-dev file binutils gzip
 build=build-package
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +32,7 @@ expect_contents() {
   fi
 }
 expect_contents "$programs" \
-  ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1
+  ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz
 objects=./usr/lib/checker/objects-Release
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
