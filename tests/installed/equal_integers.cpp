@@ -3,6 +3,13 @@
 #include <checker/checker.h>
 
 namespace equal {
+namespace {
+
+// Named once: Clang 14 crashes on such texts made as temporaries in a call.
+constexpr checker::Cp866 rightOnes{"Верных чисел: "};
+constexpr checker::Cp866 insteadOf{" вместо "};
+
+}  // namespace
 
 void compareIntegers() {
     using namespace checker;
@@ -10,7 +17,7 @@ void compareIntegers() {
     while (!seekEnd(answerStream)) {
         if (seekEnd(outputStream)) {
             Text comment;
-            append(comment, Cp866{"Верных чисел: "});
+            append(comment, rightOnes);
             appendDecimal(comment, matched);
             quit(partialCreditFor(matched), comment);
         }
@@ -19,7 +26,7 @@ void compareIntegers() {
         if (got != expected) {
             Text comment;
             appendDecimal(comment, got);
-            append(comment, Cp866{" вместо "});
+            append(comment, insteadOf);
             appendDecimal(comment, expected);
             quit(wrongAnswer, comment);
         }
