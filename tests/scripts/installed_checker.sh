@@ -46,7 +46,7 @@ expect_code() {
 }
 
 # One case: the output and answer bytes, then what each program must leave:
-# check's exit code and console; the Kattis exit code, judgemessage.txt and score.txt
+# the checker's exit code and console (with the generated main and with its own); the Kattis exit code, judgemessage.txt and score.txt
 # ("-" for none); the CMS exit code, standard output and standard error.
 case_() {
   name=$1 output=$2 answer=$3
@@ -55,11 +55,13 @@ case_() {
   printf "$answer" >"$run/files/ans"
   cd "$run/files"
 
-  code=0
-  "$work/build/equal" in out ans 2>"$run/err" >"$run/std" || code=$?
-  expect_code "$name" equal "$4" "$code"
-  expect "$name" "$run/err" "$5" cp866
-  expect "$name" "$run/std" ""
+  for program in equal equal-own-main; do
+    code=0
+    "$work/build/$program" in out ans 2>"$run/err" >"$run/std" || code=$?
+    expect_code "$name" "$program" "$4" "$code"
+    expect "$name" "$run/err" "$5" cp866
+    expect "$name" "$run/std" ""
+  done
 
   code=0
   "$work/build/equal-kattis" in ans feedback/ <out >"$run/std" 2>"$run/err" || code=$?
