@@ -122,4 +122,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
   exit 1
 fi
-echo "the installed library built equal, equal-kattis and equal-cms, and every case passed"
+echo "the installed library built equal, equal-own-main, equal-kattis and equal-cms, and every case passed"
