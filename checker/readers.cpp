@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(__GNUC__) && defined(__SSE2__)
-#define CHECKER_SSE2_LINES 1
+#define CHECKER_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -64,7 +64,7 @@ constexpr bool endsLine(unsigned char b) { return b == '\n' || b == '\r' || b ==
 // limit - first is at most one more; bytes past the line may be written.
 const unsigned char* copyLine(const unsigned char* first, const unsigned char* limit, char* to) {
     const unsigned char* p = first;
-#ifdef CHECKER_SSE2_LINES
+#ifdef CHECKER_SSE2
     // 32 bytes at a time, as two vectors, stored whole while the text has room for them;
     // a line of up to 31 bytes is found in one step.
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), marker = _mm_set1_epi8(EndMarker);
@@ -182,7 +182,7 @@ constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b
 
 // How many decimal digits stand at `p`, up to 16; 16 bytes at `p` are readable.
 unsigned leadingDigits(const unsigned char* p) {
-#ifdef CHECKER_SSE2_LINES
+#ifdef CHECKER_SSE2
     __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
     return static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digits))));
@@ -196,7 +196,7 @@ unsigned leadingDigits(const unsigned char* p) {
 // The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
 // the digits are moved to the top of a little-endian word, below them stand zeros, and
 // pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
-std::uint64_t digitValue(const unsigned char* p, unsigned n) {
+[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
     // Bytes after the digits may borrow, but only from bytes that the shift drops.
@@ -205,6 +205,47 @@ std::uint64_t digitValue(const unsigned char* p, unsigned n) {
     return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
             ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
 }
+
+// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
+// readable.
+[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
+    return n <= 8 ? digitValue(p, n) : digitValue(p, n - 8) * 100000000 + digitValue(p + n - 8, 8);
+}
+
+#ifdef CHECKER_SSE2
+// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
+// readable): blanks, a sign, 1 to 10 decimal digits within the range, and the byte that
+// ends the token, all among the 16. Found from three masks of one load, so the next token's
+// place is known a few instructions after this one's; the value is added up aside. The
+// token is then taken and true returned; false, with nothing taken, for anything else.
+[[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto equal = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    unsigned blanks = mask(_mm_or_si128(_mm_or_si128(equal(' '), equal('\t')), _mm_or_si128(equal('\n'), equal('\r'))));
+    unsigned ends = blanks | mask(equal(static_cast<char>(EndMarker)));
+    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
+
+    auto first = static_cast<unsigned>(__builtin_ctz(~blanks));  // 16 when all are blanks
+    unsigned after = first < 16 ? ends & (~0u << first) : 0;
+    if (after == 0 || (after & (1u << first)) != 0) return false;  // no end, or a 26 first
+    auto stop = static_cast<unsigned>(__builtin_ctz(after));
+    unsigned char lead = p[first];
+    bool negative = lead == '-';
+    unsigned start = first + (negative || lead == '+');
+    unsigned n = stop - start;
+    if (n - 1 >= 10) return false;  // no digit, or more than ten
+    unsigned wanted = ((1u << n) - 1) << start;
+    if ((digits & wanted) != wanted) return false;
+    std::uint64_t magnitude = decimalValue(p + start, n);
+    if (magnitude > 2147483647u + negative) return false;
+    takeUpTo(stream, p + stop);
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+#endif
 
 // `skipChars(Blanks)` and the integer token after the blanks, read straight from the
 // buffer when both lie whole in it and a byte that ends the token follows within 256 bytes
@@ -225,8 +266,7 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
         if (end - p >= 16) {
             unsigned n = leadingDigits(p);
             if (n >= 1 && n <= 10 && endsToken(p[n])) {
-                std::uint64_t magnitude =
-                    n <= 8 ? digitValue(p, n) : digitValue(p, n - 8) * 100000000 + digitValue(p + n - 8, 8);
+                std::uint64_t magnitude = decimalValue(p, n);
                 if (magnitude <= bound) {
                     takeUpTo(stream, p + n);
                     auto bits = static_cast<std::uint32_t>(magnitude);
@@ -247,9 +287,10 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
     return true;
 }
 
-}  // namespace
 
-std::int32_t readLongInt(CheckedStream& stream) {
+// Everything but the common case of `readShortInteger`, out of line so that the common
+// case saves no registers.
+[[gnu::noinline]] std::int32_t readLongIntInFull(CheckedStream& stream) {
     std::int32_t value;
     if (readWholeInteger(stream, value)) return value;
     skipChars(stream, Blanks);
@@ -258,6 +299,17 @@ std::int32_t readLongInt(CheckedStream& stream) {
     std::optional<std::int32_t> parsed = parseLongInt(token);
     if (!parsed) notAnInteger(stream, view(token));
     return *parsed;
+}
+
+}  // namespace
+
+std::int32_t readLongInt(CheckedStream& stream) {
+#ifdef CHECKER_SSE2
+    const unsigned char* p = lookAheadInBuffer(stream);
+    std::int32_t value;
+    if (p && stream.file.buffer + stream.file.end - p >= 32 && readShortInteger(stream, p, value)) return value;
+#endif
+    return readLongIntInFull(stream);
 }
 
 std::int16_t readInteger(CheckedStream& stream) {

@@ -237,18 +237,13 @@ detail::RunScanner detail::vectorScanner() {
 // it in the buffer are passed over at once, and `takeByte` takes the next one, refilling
 // the buffer or giving the end; the look-ahead is stored once, when the run is over. A read
 // fault on the way ends the run as a checker failure, which reads nothing more.
-void skipChars(CheckedStream& stream, const CharSet& set) {
+void detail::skipRun(CheckedStream& stream, const CharSet& set) {
     unsigned char c = stream.currentChar;
     while (c != EndMarker && set.contains(c)) {
         detail::takeRun(stream.file, set, true, StreamBufferSize, nullptr);
         c = detail::takeByte(stream);
     }
     stream.currentChar = c;
-}
-
-bool seekEnd(CheckedStream& stream) {
-    skipChars(stream, Blanks);
-    return isAtEnd(stream);
 }
 
 }  // namespace checker

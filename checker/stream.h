@@ -182,10 +182,33 @@ inline unsigned char advance(CheckedStream& stream) {
     return taken;
 }
 
-// Advances while the stream is not at its end and the look-ahead is in `set`.
-void skipChars(CheckedStream& stream, const CharSet& set);
+namespace detail {
+// `skipChars` from a look-ahead in `set`, out of line.
+void skipRun(CheckedStream& stream, const CharSet& set);
+}  // namespace detail
+
+// Advances while the stream is not at its end and the look-ahead is in `set`. The step
+// between two tokens, one byte of the set before one outside it in the buffer, is taken
+// here; longer runs, refills and the end are taken out of line.
+inline void skipChars(CheckedStream& stream, const CharSet& set) {
+    unsigned char c = stream.currentChar;
+    if (c == EndMarker || !set.contains(c)) return;
+    StreamFile& f = stream.file;
+    if (f.next < f.end) {
+        unsigned char following = f.buffer[f.next];
+        if (following != EndMarker && !set.contains(following)) {
+            ++f.next;
+            stream.currentChar = following;
+            return;
+        }
+    }
+    detail::skipRun(stream, set);
+}
 
 // Skips blanks; true when nothing else was left before the end.
-bool seekEnd(CheckedStream& stream);
+inline bool seekEnd(CheckedStream& stream) {
+    skipChars(stream, Blanks);
+    return isAtEnd(stream);
+}
 
 }  // namespace checker
