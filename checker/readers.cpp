@@ -209,7 +209,9 @@ unsigned leadingDigits(const unsigned char* p) {
 // The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
 // readable.
 [[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
-    return n <= 8 ? digitValue(p, n) : digitValue(p, n - 8) * 100000000 + digitValue(p + n - 8, 8);
+    if (n <= 8) return digitValue(p, n);
+    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
+    return high * 100000000ull + digitValue(p + n - 8, 8);
 }
 
 #ifdef CHECKER_SSE2
