@@ -61,6 +61,9 @@ inline bool operator==(const Text& a, const Text& b) { return view(a) == view(b)
 // while compiling, so that the program's messages read as Russian here and reach the
 // console and the result file as the bytes the judging system expects. Only ASCII and
 // the Cyrillic letters of the code page may stand in it; anything else does not compile.
+// Clang 14 crashes on a function that makes such a text as a temporary beside another
+// compile-time conversion (a second text, or an ASCII literal taken as bytes); for that
+// compiler, name each text once as a `static constexpr Cp866` and pass the name.
 template <std::size_t N>
 struct Cp866 {
     char bytes[N];       // the code page 866 bytes; never more than the UTF-8 ones

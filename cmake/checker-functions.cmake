@@ -4,7 +4,8 @@
 #                       [CMS_MAX_POINTS <points>] [CMS_SHOW_COMMENT])
 #
 # makes <name>, the checker with its own command line and result file, and the adapters
-# <name>-kattis and <name>-cms from the same routine; checker_add_adapters makes the
+# <name>-kattis and <name>-cms from the same routine where the adapters are built (not
+# on Windows, where those judging systems do not run); checker_add_adapters makes the
 # adapters alone, for a checker that has its own main. ROUTINE is the routine's
 # qualified name, HEADER the header that declares it (relative to the calling folder or
 # an include name), SOURCES the files that define it. CMS passes no options, so a CMS
@@ -13,7 +14,11 @@
 # contestant the verdict and comment instead of CMS's own message. Every program is one
 # statically linked file, as judging systems run it in a sandbox with nothing beside it.
 
+# A sanitizer's runtime is shared only, so a sanitized build links dynamically.
 function(_checker_link_statically target)
+  if("${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
+    return()
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32)
     target_link_options(${target} PRIVATE -static)
   endif()
@@ -69,5 +74,7 @@ function(checker_add_checker name)
   _checker_parse_arguments()
   _checker_add_program(${name} checker/startup.h "checker::runChecker(argc, argv, ${arg_ROUTINE})"
     ${arg_HEADER} checker::checker ${arg_SOURCES})
-  checker_add_adapters(${name} ${ARGN})
+  if(TARGET checker::kattis)
+    checker_add_adapters(${name} ${ARGN})
+  endif()
 endfunction()

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", file.c_str());
+            // The name in UTF-8: on Windows a path holds wide characters.
+            std::fprintf(stderr, "cannot read %s\n", reinterpret_cast<const char*>(file.u8string().c_str()));
             return 1;
         }
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -35,7 +35,9 @@ TEST(Text, BytesFromEverySource) {
     const std::string runtime("\x80\xff\0z", 4);
     Text text = makeText("ascii ");
     append(text, runtime);
-    append(text, Cp866{" ё"});
+    // Named, not a temporary, for Clang 14 (see Cp866).
+    static constexpr Cp866 yo{" ё"};
+    append(text, yo);
     append(text, view(makeText("!")));
     EXPECT_EQ(view(text), "ascii " + runtime + testing_support::cp866(" ё") + "!");
 }

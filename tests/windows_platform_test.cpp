@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <winioctl.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -205,6 +206,103 @@ TEST(WindowsRun, APipeIsReadToItsEnd) {
     writer.join();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardError, "ok  \r\n");
+}
+
+// A judging system that closed its end of standard error: every write there fails, and
+// the verdict still reaches the exit code.
+TEST(WindowsRun, AVerdictSurvivesAStandardErrorNobodyReads) {
+    TempDir dir;
+    dir.write("out", "NO\n");
+    dir.write("ans", "YES\n1\n");
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+    ::CloseHandle(readEnd);
+    EXPECT_EQ(runWithStandardError(CHECK_PROGRAM, {dir.path("in"), dir.path("out"), dir.path("ans")}, writeEnd), 1);
+    EXPECT_EQ(runWithStandardError(CHECK_PROGRAM, {dir.path("in")}, writeEnd), 5);
+    ::CloseHandle(writeEnd);
+}
+
+// What a run leaves on a console: the text and colour of each cell of a fresh screen
+// buffer, read back after the run. Wine gives a program a console only on a terminal, so
+// under Wine these cases run through windows_console.sh, which asks for them not to be
+// skipped; without a console they are skipped.
+struct ConsoleText {
+    std::wstring text;
+    WORD colour;  // the cells' attributes: foreground and background bits
+};
+
+// A fresh screen buffer that a child can inherit; INVALID_HANDLE_VALUE without a console.
+HANDLE newScreen() {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
+}
+
+// The first rows of the screen buffer, each as many cells as `expected` gives it.
+void expectRows(HANDLE screen, const std::vector<std::vector<ConsoleText>>& expected) {
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        std::wstring text, shownText;
+        std::vector<WORD> colours, shownColours;
+        for (const ConsoleText& part : expected[row]) {
+            text += part.text;
+            colours.insert(colours.end(), part.text.size(), part.colour);
+        }
+        std::vector<CHAR_INFO> cells(text.size());
+        auto width = static_cast<SHORT>(text.size()), top = static_cast<SHORT>(row);
+        SMALL_RECT area{0, top, static_cast<SHORT>(width - 1), top};
+        ASSERT_TRUE(::ReadConsoleOutputW(screen, cells.data(), {width, 1}, {0, 0}, &area));
+        for (const CHAR_INFO& cell : cells) {
+            shownText += cell.Char.UnicodeChar;
+            shownColours.push_back(cell.Attributes & 0xFF);
+        }
+        EXPECT_EQ(shownText, text);
+        EXPECT_EQ(shownColours, colours);
+    }
+}
+
+// The verdict in its DOS colour over the console's background, the comment in the colour
+// the console had, which light grey stands for; every byte its code page 866 character or
+// its DOS picture, and only CR and LF acting.
+TEST(WindowsConsole, ShowsTheDosScreen) {
+    HANDLE trial = newScreen();
+    if (trial == INVALID_HANDLE_VALUE) {
+        const char* need = std::getenv("CHECKER_TEST_CONSOLE");
+        if (need != nullptr && std::string(need) == "required") FAIL() << "no console: error " << ::GetLastError();
+        GTEST_SKIP() << "no console here";
+    }
+    ::CloseHandle(trial);
+
+    struct Case {
+        const char* name;
+        WORD atStart;  // the screen buffer's colours before the run
+        std::string input, output;
+        int exitCode;
+        std::vector<std::vector<ConsoleText>> rows;
+    } cases[] = {
+        {"ok, white on blue", 0x1F, "0\n", "", 0, {{{L"ok", 0x1A}, {L"  ", 0x1F}}}},
+        {"ok, black on light grey", 0x70, "0\n", "", 0, {{{L"ok", 0x7A}, {L"  ", 0x70}}}},
+        {"extra output", 0x1F, "0\n", "x", 2,
+         {{{L"PE Неверный формат вывода", 0x1B}, {L" Лишняя информация в выходном файле ", 0x1F}}}},
+        {"partial credit", 0x1F, "7\nc", "", 7, {{{L"PC1 Частично верный ответ", 0x1E}, {L" c ", 0x1F}}}},
+        {"checker failure", 0x1F, "5\nc", "", 5, {{{L"ОШИБКА", 0x1C}, {L" c ", 0x1F}}}},
+        {"control bytes and code page 866", 0x1F, "1\n" + std::string("\x1b[31m\x07\x01\x7f\0\x09|\xb0\xc5\xf8\xfc", 15), "",
+         1, {{{L"WA Неверный ответ", 0x1C}, {L" ←[31m•☺⌂ ○|░┼°№ ", 0x1F}}}},
+        {"CR and LF act", 0x1F, "1\na\r\nb", "", 1, {{{L"WA Неверный ответ", 0x1C}, {L" a", 0x1F}}, {{L"b ", 0x1F}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE screen = newScreen();
+        ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(::SetConsoleTextAttribute(screen, c.atStart));
+        TempDir dir;
+        int exitCode = runWithStandardError(
+            PROBE_PROGRAM, {dir.write("in", c.input), dir.write("out", c.output), dir.path("ans")}, screen);
+        EXPECT_EQ(exitCode, c.exitCode);
+        expectRows(screen, c.rows);
+        ::CloseHandle(screen);
+    }
 }
 
 // A 32-bit length would wrap past 4 GiB; a sparse file makes a large one cheaply, and a

@@ -2,7 +2,7 @@
 # Stage: Windows: cross-built with MinGW-w64, every test run under Wine
 set -euo pipefail
 . .ci/lib.sh
-need_packages cmake make g++-mingw-w64-x86-64-posix googletest wine wine64
+need_packages cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 bsdutils
 started=$SECONDS
 
 cmake --preset windows

@@ -13,14 +13,16 @@ WORD foreground = 7;  // its foreground at start-up, which light grey, the DOS d
 void writeGlyphs(std::string_view bytes) {
     wchar_t shown[512];
     DWORD used = 0;
+    // Empties the buffer whatever happens: what a failing console refuses is dropped.
     auto flush = [&] {
         const wchar_t* at = shown;
-        while (used > 0) {
+        for (DWORD left = used; left > 0;) {
             DWORD put = 0;
-            if (!::WriteConsoleW(standardError, at, used, &put, nullptr) || put == 0) return;
+            if (!::WriteConsoleW(standardError, at, left, &put, nullptr) || put == 0) break;
             at += put;
-            used -= put;
+            left -= put;
         }
+        used = 0;
     };
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);

@@ -55,6 +55,10 @@ inline std::string resultLines(const std::string& number, const std::string& des
 // Runs `program` with a command line written out whole, argument 0 included, to see how
 // the program divides it.
 ProcessRun runCommandLine(const std::string& program, const std::wstring& commandLine);
+
+// Runs `program` with `arguments`, its standard output and standard error on `handle`,
+// an inheritable handle (a console screen buffer, a pipe); returns the exit code's low 8 bits.
+int runWithStandardError(const std::string& program, const std::vector<std::string>& arguments, void* handle);
 #endif
 
 }  // namespace testing_support

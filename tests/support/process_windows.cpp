@@ -75,14 +75,11 @@ bool crashed(const ProcessRun& run) {
     return false;
 }
 
-}  // namespace
-
-ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const ProcessOptions& options) {
-    if (options.onTerminal) throw std::runtime_error("no pseudo-terminal on Windows");
+std::wstring commandLineOf(const std::string& program, const std::vector<std::string>& arguments,
+                           const char* argument0) {
     std::wstring line;
     // Argument 0 is read up to the next blank, or between quotes, with no escapes.
-    std::wstring first = wide(options.argument0 ? options.argument0 : program);
+    std::wstring first = wide(argument0 ? argument0 : program);
     if (first.empty() || first.find_first_of(L" \t") != std::wstring::npos)
         line += L'"' + first + L'"';
     else
@@ -91,7 +88,45 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
         line += L' ';
         appendQuoted(line, wide(a));
     }
-    return runCommandLine(program, line);
+    return line;
+}
+
+// Starts `program` with inheritable standard handles; standard input is NUL.
+PROCESS_INFORMATION start(const std::string& program, const std::wstring& commandLine, HANDLE output, HANDLE error) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+                               nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nul;
+    startup.hStdOutput = output;
+    startup.hStdError = error;
+    PROCESS_INFORMATION child{};
+    std::wstring mutableLine = commandLine;
+    std::wstring application = wide(program);
+    BOOL started = ::CreateProcessW(application.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                    nullptr, &startup, &child);
+    ::CloseHandle(nul);
+    if (!started) fail("CreateProcessW " + program);
+    return child;
+}
+
+DWORD waitForExit(PROCESS_INFORMATION& child) {
+    ::WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(child.hProcess, &code);
+    ::CloseHandle(child.hProcess);
+    ::CloseHandle(child.hThread);
+    return code;
+}
+
+}  // namespace
+
+ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const ProcessOptions& options) {
+    if (options.onTerminal) throw std::runtime_error("no pseudo-terminal on Windows");
+    return runCommandLine(program, commandLineOf(program, arguments, options.argument0));
 }
 
 ProcessRun runCommandLine(const std::string& program, const std::wstring& commandLine) {
@@ -101,24 +136,9 @@ ProcessRun runCommandLine(const std::string& program, const std::wstring& comman
         fail("CreatePipe");
     ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    HANDLE nul = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
-                               nullptr);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nul;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION child{};
-    std::wstring mutableLine = commandLine;
-    std::wstring application = wide(program);
-    BOOL started = ::CreateProcessW(application.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                    nullptr, &startup, &child);
+    PROCESS_INFORMATION child = start(program, commandLine, outWrite, errWrite);
     ::CloseHandle(outWrite);
     ::CloseHandle(errWrite);
-    ::CloseHandle(nul);
-    if (!started) fail("CreateProcessW " + program);
 
     ProcessRun run{};
     std::thread outReader([&] { run.standardOutput = readToEnd(outRead); });
@@ -126,13 +146,14 @@ ProcessRun runCommandLine(const std::string& program, const std::wstring& comman
     outReader.join();
     ::CloseHandle(outRead);
     ::CloseHandle(errRead);
-    ::WaitForSingleObject(child.hProcess, INFINITE);
-    DWORD code = 0;
-    ::GetExitCodeProcess(child.hProcess, &code);
-    ::CloseHandle(child.hProcess);
-    ::CloseHandle(child.hThread);
+    DWORD code = waitForExit(child);
     run.exitCode = crashed(run) ? -1 : static_cast<int>(code & 0xFF);
     return run;
+}
+
+int runWithStandardError(const std::string& program, const std::vector<std::string>& arguments, void* handle) {
+    PROCESS_INFORMATION child = start(program, commandLineOf(program, arguments, nullptr), handle, handle);
+    return static_cast<int>(waitForExit(child) & 0xFF);
 }
 
 TempDir::TempDir() {
