@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
 #define CHECKER_SSE2 1
 #include <emmintrin.h>
 #endif

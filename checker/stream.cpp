@@ -1,6 +1,6 @@
 #include "checker/stream.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(CHECKER_PLAIN_ONLY)
 #define CHECKER_AVX2_SCAN 1
 #include <immintrin.h>
 #endif
