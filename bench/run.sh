@@ -56,7 +56,7 @@ series() {
   done
   echo "  series $name: $# commands, $rounds turns of $runs runs"
   hyperfine -N --style none --runs "$runs" --warmup "$warmup" --export-json "$results/$name.json" "${args[@]}" \
-    > "$results/$name.log"
+    > "$results/$name.log" 2>&1
 }
 
 # rss NAME COMMAND...: the command's peak resident set in KiB, from /usr/bin/time -v.

@@ -15,9 +15,9 @@ constexpr Cp866 pastEnd{"Чтение после конца файла"};
 
 }  // namespace
 
-CheckedStream inputStream;
-CheckedStream outputStream;
-CheckedStream answerStream;
+constinit CheckedStream inputStream{};
+constinit CheckedStream outputStream{};
+constinit CheckedStream answerStream{};
 
 void open(CheckedStream& stream, const char* name, StreamRole role) {
     stream.name = makeText(platform::shownName(name));
