@@ -1,6 +1,7 @@
 #include "adapters/kattis.h"
 
 #include <cstring>
+#include <unistd.h>
 
 #include "adapters/adapter.h"
 #include "checker/verdict.h"
@@ -17,6 +18,7 @@ constexpr checker::Cp866 noFlags{"Программа проверки не пр�
 constexpr checker::Cp866 longFolder{"Слишком длинное имя папки отзыва"};
 constexpr checker::Cp866 negativePoints{"Отрицательное число баллов"};
 constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
+constexpr checker::Cp866 noStandardInput{"Стандартный ввод с выходным файлом не открывается"};
 
 // The feedback folder's two files, the folder's name and a slash before each.
 char judgeMessageFile[4096];
@@ -72,7 +74,10 @@ void kattis::run(int argc, char** argv, checker::CheckerRoutine routine) {
     if (argc < 4 || *argv[3] == '\0') judgeErrorWith(failure(usage));
     if (!setFeedbackFolder(argv[3])) judgeErrorWith(failure(longFolder));
     if (argc > 4) judgeErrorWith(failure(noFlags));
+    // The checker would take an output it cannot open for a missing one, and reject it:
+    // with standard input closed, or no /dev in the sandbox, no output was given at all.
     static char standardInput[] = "/dev/stdin";
+    if (::access(standardInput, R_OK) != 0) judgeErrorWith(failure(noStandardInput));
     runAdapted(argv[0], argv[1], standardInput, argv[2], routine);
 }
 

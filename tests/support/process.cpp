@@ -75,12 +75,22 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
     pid_t child = ::fork();
     if (child < 0) fail("fork");
     if (child == 0) {
-        int nullFd = ::open("/dev/null", O_RDONLY);
-        ::dup2(nullFd, 0);
+        int inFd = ::open(options.standardInput ? options.standardInput : "/dev/null", O_RDONLY);
+        if (inFd < 0) ::_exit(126);
+        ::dup2(inFd, 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
+        if (options.closedStandardInput) ::close(0);
+        if (options.closedStandardOutput) ::close(1);
+        if (options.rootDirectory && (::chroot(options.rootDirectory) != 0 || ::chdir("/") != 0)) ::_exit(122);
+        if (options.workingDirectory && ::chdir(options.workingDirectory) != 0) ::_exit(123);
         if (options.asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(121);
-        ::execv(program.c_str(), argv.data());
+        if (options.emptyEnvironment) {
+            char* nothing[] = {nullptr};
+            ::execve(program.c_str(), argv.data(), nothing);
+        } else {
+            ::execv(program.c_str(), argv.data());
+        }
         ::_exit(127);
     }
     ::close(outPipe[1]);

@@ -17,9 +17,17 @@ struct ProcessOptions {
     const char* argument0 = nullptr;  // argv[0] instead of the program's path
     bool asNobody = false;            // drop root to the unprivileged user nobody first (POSIX)
     bool onTerminal = false;          // standard error is a raw pseudo-terminal (POSIX)
+    // The rest only on POSIX, for programs that judging systems run in sandboxes.
+    const char* standardInput = nullptr;     // a file to read instead of /dev/null
+    bool closedStandardInput = false;        // no standard input at all
+    bool closedStandardOutput = false;       // no standard output at all
+    const char* workingDirectory = nullptr;  // the folder to run in, instead of the test's
+    bool emptyEnvironment = false;           // no variable at all, so no PATH
+    const char* rootDirectory = nullptr;     // chroot(2) first, as root only; `program` is inside it
 };
 
-// Runs `program` with `arguments` (after argv[0]), standard input from /dev/null.
+// Runs `program` with `arguments` (after argv[0]), standard input from /dev/null unless
+// the options say otherwise.
 ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const ProcessOptions& options = {});
 

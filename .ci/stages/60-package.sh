@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Stage: Debian packages: built with CPack, their contents checked, a new checker built from the unpacked -dev package
+set -euo pipefail
+. .ci/lib.sh
+need_packages cmake g++ make dpkg-dev file binutils gzip
+build=build-package
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DBUILD_TESTING=OFF
+cmake --build "$build" -j 4
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB)
+
+version=$(sed -n 's/^project(answer_checker VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+programs=$build/answer-checker_${version}_${arch}.deb
+development=$build/answer-checker-dev_${version}_${arch}.deb
+
+# Each package's files (not its folders), exactly.
+contents() {
+  dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sort
+}
+expect_contents() {
+  local package=$1
+  shift
+  printf '%s\n' "$@" | sort >"$work/want"
+  contents "$package" >"$work/got"
+  if ! diff -u "$work/want" "$work/got"; then
+    echo "$(basename "$package") holds other files than these" >&2
+    exit 1
+  fi
+}
+expect_contents "$programs" \
+  ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz
+objects=./usr/lib/checker/objects-Release
+expect_contents "$development" \
+  ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
+  ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
+  ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
+  ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
+  ./usr/include/checker/platform/platform.h \
+  "$objects"/adapter_cms/adapter.cpp.o "$objects"/adapter_cms/cms.cpp.o "$objects"/adapter_cms/ending.cpp.o \
+  "$objects"/adapter_kattis/adapter.cpp.o "$objects"/adapter_kattis/ending.cpp.o \
+  "$objects"/adapter_kattis/kattis.cpp.o \
+  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
+  ./usr/lib/cmake/checker/checkerTargets.cmake \
+  ./usr/lib/libchecker.a ./usr/lib/libchecker_core.a ./usr/lib/libchecker_platform.a \
+  ./usr/lib/libchecker_platform_core.a
+
+for package in "$programs" "$development"; do
+  echo "== $(basename "$package")"
+  dpkg-deb -f "$package" Package Version Architecture Depends
+done
+[ -z "$(dpkg-deb -f "$programs" Depends)" ] || { echo "the programs are static: no dependency expected" >&2; exit 1; }
+
+# Unpacked, the programs run with nothing beside them and the -dev package builds a new
+# checker with its adapters.
+root=$work/root
+dpkg-deb -x "$programs" "$root"
+dpkg-deb -x "$development" "$root"
+for program in check check-kattis check-cms; do
+  file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
+done
+code=0
+"$root/usr/bin/check" examples/accepted/input.txt examples/accepted/output.txt examples/accepted/answer.txt \
+  2>/dev/null || code=$?
+[ "$code" = 0 ] || { echo "the packaged check did not accept the accepted sample" >&2; exit 1; }
+CHECKER_PREFIX=$root/usr sh tests/scripts/installed_checker.sh cmake - "$PWD/tests/installed" "$work/new" g++ "" ""

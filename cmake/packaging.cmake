@@ -1,0 +1,94 @@
+# What `cmake --install` puts where, and the Debian packages that CPack makes of it.
+#
+# Two components: `programs` (check, its adapters and the man page) for the machines that
+# judge, and `development` (the headers, the static libraries, the CMake package) for a
+# jury that writes the next checker. A new checker's CMakeLists.txt then needs only
+#     find_package(checker REQUIRED)
+#     checker_add_checker(<name> ROUTINE ... HEADER ... SOURCES ...)
+# or target_link_libraries(<program> PRIVATE checker::checker) for a main of its own.
+
+include(CMakePackageConfigHelpers)
+
+set(checker_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checker)
+
+# The programs. Each is one self-contained file; nothing else of the tree is needed to run.
+install(TARGETS check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+if(TARGET check-kattis)
+  install(TARGETS check-kattis check-cms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
+# Manual pages are kept compressed, as Debian keeps them; man reads either form.
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/check.1.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/check.1 ${PROJECT_BINARY_DIR}/check.1
+    COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/check.1
+    DEPENDS ${PROJECT_SOURCE_DIR}/app/check.1 VERBATIM)
+  add_custom_target(man_page ALL DEPENDS ${PROJECT_BINARY_DIR}/check.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/check.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+else()
+  install(FILES app/check.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+endif()
+
+# The headers keep their folders under include/checker, so that "checker/checker.h" means
+# the same inside this tree and outside it. Only what a checker includes goes out:
+# the adapters' start-ups for the generated mains, not their internals.
+install(FILES checker/checker.h checker/readers.h checker/startup.h checker/stream.h checker/text.h
+              checker/verdict.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
+install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
+
+# The libraries carry the package's name, as a system's library folder holds every
+# package's: libchecker_platform.a, not libplatform.a.
+set_target_properties(platform PROPERTIES OUTPUT_NAME checker_platform)
+set_target_properties(platform_core PROPERTIES OUTPUT_NAME checker_platform_core EXPORT_NAME platform_core)
+set_target_properties(checker_core PROPERTIES EXPORT_NAME core)
+set(checker_exported checker checker_core platform platform_core)
+# The library's headers are C++20; a checker built on them is too.
+foreach(library ${checker_exported})
+  target_compile_features(${library} INTERFACE cxx_std_20)
+endforeach()
+if(TARGET adapter_kattis)
+  install(FILES adapters/kattis.h adapters/cms.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/adapters COMPONENT development)
+  list(APPEND checker_exported adapter_kattis adapter_cms)
+endif()
+# The adapters are object files, not archives: each holds the ending that replaces the
+# platform's, which an archive would hand the linker only after the platform's own had
+# been looked for and missed.
+install(TARGETS ${checker_exported} EXPORT checkerTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/checker COMPONENT development)
+install(EXPORT checkerTargets NAMESPACE checker:: DESTINATION ${checker_package_dir} COMPONENT development)
+
+configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}/checkerConfig.cmake
+                              INSTALL_DESTINATION ${checker_package_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
+              cmake/checker-functions.cmake
+        DESTINATION ${checker_package_dir} COMPONENT development)
+
+# Debian packages: `cpack -G DEB` in the build folder.
+set(CPACK_PACKAGE_NAME answer-checker)
+set(CPACK_PACKAGE_VENDOR "The checker's jury")
+set(CPACK_PACKAGE_CONTACT "The checker's jury <jury@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Answer checker for a programming contest problem, and its checker library")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY answer-checker)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_COMPONENTS_ALL programs development)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME answer-checker)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
+# The long descriptions; the summary above is both packages' synopsis.
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION [[check compares a contestant's output with the jury's answer and reports the
+verdict by exit code and result file; check-kattis and check-cms speak the
+Kattis (DOMjudge) and CMS protocols. Every program is linked statically and
+needs nothing beside it.]])
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME answer-checker-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[Headers, static libraries and a CMake package, find_package(checker), for
+writing a new checker that supplies only its routine, with a CMake function
+that builds its Kattis and CMS adapters beside it.]])
+# The new checker is built, and linked statically, on the machine of the package.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "cmake (>= 3.25), g++ (>= 4:12), libc6-dev")
+include(CPack)

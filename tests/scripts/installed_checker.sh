@@ -1,0 +1,125 @@
+#!/bin/sh
+# Installs this build into a staging folder, builds the second checker of tests/installed
+# against it as a separate project (its adapters from the package's function), and runs
+# the checker and both adapters on a few cases, checking every byte they leave.
+#
+# Arguments: cmake, this build's folder, the second checker's sources, a work folder,
+# the C++ compiler, its flags and the linker's flags (a sanitized library needs them).
+# With CHECKER_PREFIX set, the library is taken from there (an unpacked package) and
+# this build's folder is not used.
+set -eu
+cmake=$1 build=$2 source=$3 work=$4 compiler=$5 cxxflags=$6 ldflags=$7
+
+rm -rf "$work"
+mkdir -p "$work/run"
+prefix=${CHECKER_PREFIX:-$work/stage}
+[ -n "${CHECKER_PREFIX:-}" ] || "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
+"$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  >"$work/configure.log"
+"$cmake" --build "$work/build" >"$work/build.log"
+
+run=$work/run
+failures=0
+
+# expect <case> <file> <bytes as a printf format, UTF-8> [cp866]
+expect() {
+  if [ "${4:-}" = cp866 ]; then
+    printf "$3" | iconv -f UTF-8 -t CP866 >"$run/want"
+  else
+    printf "$3" >"$run/want"
+  fi
+  if ! cmp -s "$run/want" "$2"; then
+    echo "$1: $(basename "$2") differs; wanted, then got:" >&2
+    od -c "$run/want" >&2
+    if [ -e "$2" ]; then od -c "$2" >&2; else echo "(no file)" >&2; fi
+    failures=$((failures + 1))
+  fi
+}
+
+# expect_code <case> <program> <code> <got>
+expect_code() {
+  if [ "$3" != "$4" ]; then
+    echo "$1: $2 exited with $4, not $3" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# One case: the output and answer bytes, then what each program must leave:
+# the checker's exit code and console (with the generated main and with its own); the Kattis exit code, judgemessage.txt and score.txt
+# ("-" for none); the CMS exit code, standard output and standard error.
+case_() {
+  name=$1 output=$2 answer=$3
+  rm -rf "$run/files" && mkdir -p "$run/files/feedback"
+  printf "$output" >"$run/files/out"
+  printf "$answer" >"$run/files/ans"
+  cd "$run/files"
+
+  for program in equal equal-own-main; do
+    code=0
+    "$work/build/$program" in out ans 2>"$run/err" >"$run/std" || code=$?
+    expect_code "$name" "$program" "$4" "$code"
+    expect "$name" "$run/err" "$5" cp866
+    expect "$name" "$run/std" ""
+  done
+
+  code=0
+  "$work/build/equal-kattis" in ans feedback/ <out >"$run/std" 2>"$run/err" || code=$?
+  expect_code "$name" equal-kattis "$6" "$code"
+  expect "$name" feedback/judgemessage.txt "$7"
+  if [ "$8" = - ]; then
+    [ ! -e feedback/score.txt ] || { echo "$name: score.txt left" >&2; failures=$((failures + 1)); }
+  else
+    expect "$name" feedback/score.txt "$8"
+  fi
+  expect "$name" "$run/std" ""
+  left=$(ls -A feedback | grep -v -x -e judgemessage.txt -e score.txt || true)
+  [ -z "$left" ] || { echo "$name: equal-kattis left $left" >&2; failures=$((failures + 1)); }
+
+  code=0
+  "$work/build/equal-cms" in ans out >"$run/std" 2>"$run/err" || code=$?
+  expect_code "$name" equal-cms "$9" "$code"
+  expect "$name" "$run/std" "${10}"
+  expect "$name" "$run/err" "${11}"
+
+  left=$(ls -A . | grep -v -x -e out -e ans -e feedback || true)
+  [ -z "$left" ] || { echo "$name: a program left $left" >&2; failures=$((failures + 1)); }
+  cd "$work"
+}
+
+case_ accepted '1 2 3\n' '1 2 3\n' \
+  0 'ok  \r\n' \
+  42 'ok\n' - \
+  0 '1.0\n' 'translate:success\n'
+case_ wrong-answer '1 5 3\n' '1 2 3\n' \
+  1 'WA Неверный ответ 5 вместо 2 \r\n' \
+  43 'WA Неверный ответ 5 вместо 2\n' - \
+  0 '0.0\n' 'translate:wrong\n'
+case_ extra-output '1 2 3 4\n' '1 2 3\n' \
+  2 'PE Неверный формат вывода Лишняя информация в выходном файле \r\n' \
+  43 'PE Неверный формат вывода Лишняя информация в выходном файле\n' - \
+  0 '0.0\n' 'translate:wrong\n'
+case_ partial-credit '1 2\n' '1 2 3 4 5\n' \
+  8 'PC2 Частично верный ответ Верных чисел: 2 \r\n' \
+  42 'PC2 Частично верный ответ Верных чисел: 2\n' '2\n' \
+  0 '0.4\n' 'translate:partial\n'
+case_ checker-failure '1 2\n' '1 z\n' \
+  5 'ОШИБКА Вместо "z" ожидалось целое число (ans) \r\n' \
+  1 'ОШИБКА Вместо "z" ожидалось целое число (ans)\n' - \
+  1 '' 'ОШИБКА Вместо "z" ожидалось целое число (ans)\n'
+
+# Judging systems run the adapters in sandboxes that hold nothing else: no loader. A
+# sanitizer's runtime is a shared library, so a sanitized build is dynamic.
+case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms" ;; esac
+for program in $static_programs; do
+  if readelf -l "$work/build/$program" | grep -q 'Requesting program interpreter'; then
+    echo "$program needs a dynamic loader" >&2
+    failures=$((failures + 1))
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "the installed library built equal, equal-own-main, equal-kattis and equal-cms, and every case passed"
