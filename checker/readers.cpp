@@ -222,24 +222,24 @@ unsigned leadingDigits(const unsigned char* p) {
 // token is then taken and true returned; false, with nothing taken, for anything else.
 [[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto equal = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
     auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-    unsigned blanks = mask(_mm_or_si128(_mm_or_si128(equal(' '), equal('\t')), _mm_or_si128(equal('\n'), equal('\r'))));
-    unsigned ends = blanks | mask(equal(static_cast<char>(EndMarker)));
+    // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
+    // checks below send to the general path.
+    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
     __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
 
-    auto first = static_cast<unsigned>(__builtin_ctz(~blanks));  // 16 when all are blanks
-    unsigned after = first < 16 ? ends & (~0u << first) : 0;
-    if (after == 0 || (after & (1u << first)) != 0) return false;  // no end, or a 26 first
+    auto first = static_cast<unsigned>(__builtin_ctz(~low));  // 16 when all are low
+    unsigned after = low & (~1u << first);
+    if (first > 1 || after == 0) return false;  // more than one byte before the token, or no end
     auto stop = static_cast<unsigned>(__builtin_ctz(after));
+    if (!endsToken(p[stop]) || (first == 1 && !isBlank(p[0]))) return false;
     unsigned char lead = p[first];
     bool negative = lead == '-';
     unsigned start = first + (negative || lead == '+');
     unsigned n = stop - start;
-    if (n - 1 >= 10) return false;  // no digit, or more than ten
-    unsigned wanted = ((1u << n) - 1) << start;
-    if ((digits & wanted) != wanted) return false;
+    // The digits from `start` on reach the end exactly when the token is a sign and digits.
+    if (n - 1 >= 10 || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
     std::uint64_t magnitude = decimalValue(p + start, n);
     if (magnitude > 2147483647u + negative) return false;
     takeUpTo(stream, p + stop);
