@@ -65,8 +65,9 @@ constexpr bool endsLine(unsigned char b) { return b == '\n' || b == '\r' || b ==
 const unsigned char* copyLine(const unsigned char* first, const unsigned char* limit, char* to) {
     const unsigned char* p = first;
 #ifdef CHECKER_SSE2
-    // 32 bytes at a time, as two vectors, stored whole while the text has room for them;
-    // a line of up to 31 bytes is found in one step.
+    // 32 bytes at a time, as two vectors, stored whole into the text (in the last block
+    // the second is moved back to end at the text's last byte); a line of up to 31 bytes
+    // is found in one step.
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), marker = _mm_set1_epi8(EndMarker);
     auto ends = [&](__m128i bytes) {
         __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
@@ -78,12 +79,14 @@ const unsigned char* copyLine(const unsigned char* first, const unsigned char* l
         __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
         std::uint32_t mask = ends(low) | ends(high) << 16;
         auto offset = static_cast<std::size_t>(p - first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + offset), low);
         if (offset + 32 <= MaxTextLength) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + offset), low);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + offset + 16), high);
         } else {
-            std::size_t length = mask ? static_cast<std::size_t>(__builtin_ctz(mask)) : 32;
-            std::memcpy(to + offset, p, std::min(length, MaxTextLength - offset));
+            // The last 16 bytes of the text, which the first 16 overlap: never past its 255.
+            constexpr std::size_t last = MaxTextLength - 16;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (last - offset))));
         }
         if (mask) return p + __builtin_ctz(mask);
     }
@@ -125,14 +128,24 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) 
     return token;
 }
 
+namespace {
+
+// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it,
+// out of line so that the common case saves no registers.
+[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line) {
+    line = readToken(stream, nothing, LineEnds);
+    skipLine(stream);
+}
+
+}  // namespace
+
 Text readLine(CheckedStream& stream) {
     Text line;
     const unsigned char* first = lookAheadInBuffer(stream);
     const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
     const unsigned char* stop = first ? copyLine(first, limit, line.bytes) : nullptr;
     if (stop == limit) {
-        line = readToken(stream, nothing, LineEnds);
-        skipLine(stream);
+        readLineInFull(stream, line);
         return line;
     }
     // A line of at most 255 bytes that ends in the buffer: what readToken up to a line end
