@@ -6,8 +6,8 @@
 
 namespace checker {
 
-Text outputLine;           // the output's first line
-Text answerLine;           // the answer's first line
+constinit Text outputLine{};  // the output's first line
+constinit Text answerLine{};  // the answer's first line
 std::int16_t outputCount;  // the integer after "YES" in the output
 std::int16_t answerCount;  // the integer after "YES" in the answer
 

@@ -1,6 +1,13 @@
 #include "checker/readers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
+#define CHECKER_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace checker {
 namespace {
@@ -18,6 +25,74 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// The fast paths below read a token or a line straight from the buffer when it lies whole
+// there, and then leave the stream exactly as the byte-by-byte readers would. They start
+// from the look-ahead, which must be the byte before `next`, as `takeByte` left it (not
+// one set by `markEnd`), and they need the byte that ends the token or line to stand in
+// the buffer within 256 bytes of the look-ahead; otherwise they take nothing and the
+// byte-by-byte readers go on, which refill, meet the end of the file and read faults as
+// always. Within the buffer no read can fail and the end test has nothing to find but
+// a 26, which they stop at as `takeByte` would.
+
+// The bytes from the look-ahead on, when it was taken from the buffer; else null.
+const unsigned char* lookAheadInBuffer(const CheckedStream& stream) {
+    const StreamFile& f = stream.file;
+    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return nullptr;
+    return f.buffer + (f.next - 1);
+}
+
+// How far the fast paths may look from `first`: the end of the buffer, or 256 bytes on,
+// one past the longest token and the byte that ends it.
+const unsigned char* scanLimit(const CheckedStream& stream, const unsigned char* first) {
+    const unsigned char* end = stream.file.buffer + stream.file.end;
+    return end - first > static_cast<std::ptrdiff_t>(MaxTextLength + 1) ? first + MaxTextLength + 1 : end;
+}
+
+// Takes everything before `stop`, and the byte at `stop` into the look-ahead, as
+// `takeByte` takes it.
+void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
+    stream.file.next = static_cast<std::uint32_t>(stop - stream.file.buffer) + 1;
+    stream.currentChar = *stop;
+}
+
+constexpr bool endsLine(unsigned char b) { return b == '\n' || b == '\r' || b == EndMarker; }
+
+// The line from `first` up to its line end or a 26 before `limit`, copied to `to`; its
+// end, or `limit` when none comes first. `to` has room for MaxTextLength bytes, and
+// limit - first is at most one more; bytes past the line may be written.
+const unsigned char* copyLine(const unsigned char* first, const unsigned char* limit, char* to) {
+    const unsigned char* p = first;
+#ifdef CHECKER_SSE2
+    // 32 bytes at a time, as two vectors, stored whole into the text (in the last block
+    // the second is moved back to end at the text's last byte); a line of up to 31 bytes
+    // is found in one step.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), marker = _mm_set1_epi8(EndMarker);
+    auto ends = [&](__m128i bytes) {
+        __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                                     _mm_cmpeq_epi8(bytes, marker));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
+    };
+    for (; limit - p >= 32; p += 32) {
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        std::uint32_t mask = ends(low) | ends(high) << 16;
+        auto offset = static_cast<std::size_t>(p - first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + offset), low);
+        if (offset + 32 <= MaxTextLength) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + offset + 16), high);
+        } else {
+            // The last 16 bytes of the text, which the first 16 overlap: never past its 255.
+            constexpr std::size_t last = MaxTextLength - 16;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + last),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (last - offset))));
+        }
+        if (mask) return p + __builtin_ctz(mask);
+    }
+#endif
+    for (; p < limit && !endsLine(*p); ++p) to[p - first] = static_cast<char>(*p);
+    return p;
 }
 
 }  // namespace
@@ -53,9 +128,43 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) 
     return token;
 }
 
-Text readLine(CheckedStream& stream) {
-    Text line = readToken(stream, nothing, LineEnds);
+namespace {
+
+// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it,
+// out of line so that the common case saves no registers.
+[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line) {
+    line = readToken(stream, nothing, LineEnds);
     skipLine(stream);
+}
+
+}  // namespace
+
+Text readLine(CheckedStream& stream) {
+    Text line;
+    const unsigned char* first = lookAheadInBuffer(stream);
+    const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
+    const unsigned char* stop = first ? copyLine(first, limit, line.bytes) : nullptr;
+    if (stop == limit) {
+        readLineInFull(stream, line);
+        return line;
+    }
+    // A line of at most 255 bytes that ends in the buffer: what readToken up to a line end
+    // would have read. Then skipLine's steps over CR and LF, taken here while the byte
+    // after each stands in the buffer, and left to skipLine itself from the first that
+    // does not; a 26 ends the line and takes no step.
+    line.length = static_cast<std::uint8_t>(stop - first);
+    const unsigned char* end = stream.file.buffer + stream.file.end;
+    bool stepLeft = false;
+    if (*stop == '\r') {
+        if (stop + 1 < end) ++stop;
+        else stepLeft = true;
+    }
+    if (!stepLeft && *stop == '\n') {
+        if (stop + 1 < end) ++stop;
+        else stepLeft = true;
+    }
+    takeUpTo(stream, stop);
+    if (stepLeft) skipLine(stream);
     return line;
 }
 
@@ -82,53 +191,140 @@ static_assert(endsTokenAsDefined());
     streamError(stream, presentationError, view(message));
 }
 
-// The integer token whose first byte is the look-ahead, read straight from the buffer
-// when it lies whole there: the look-ahead is the byte before `next` (as when `takeByte`
-// took it), and a byte that ends the token follows within 256 bytes and within the
-// buffer. Then the stream moves on exactly as `readToken` up to a blank would have moved
-// it, the ending byte taken into the look-ahead, and the token is parsed as that one
-// would be, so values and faults stay the same; false, with nothing taken, otherwise.
-// Up to ten decimal digits under a sign are added up as they are found; any other token
-// goes to `parseInteger`.
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+
+// How many decimal digits stand at `p`, up to 16; 16 bytes at `p` are readable.
+unsigned leadingDigits(const unsigned char* p) {
+#ifdef CHECKER_SSE2
+    __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+    return static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digits))));
+#else
+    unsigned n = 0;
+    while (n < 16 && static_cast<unsigned char>(p[n] - '0') <= 9) ++n;
+    return n;
+#endif
+}
+
+// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
+// the digits are moved to the top of a little-endian word, below them stand zeros, and
+// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
+[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Bytes after the digits may borrow, but only from bytes that the shift drops.
+    word = (word - 0x3030303030303030u) << (8 * (8 - n));
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
+// readable.
+[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
+    if (n <= 8) return digitValue(p, n);
+    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
+    return high * 100000000ull + digitValue(p + n - 8, 8);
+}
+
+#ifdef CHECKER_SSE2
+// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
+// readable): blanks, a sign, 1 to 10 decimal digits within the range, and the byte that
+// ends the token, all among the 16. Found from three masks of one load, so the next token's
+// place is known a few instructions after this one's; the value is added up aside. The
+// token is then taken and true returned; false, with nothing taken, for anything else.
+[[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
+    // checks below send to the general path.
+    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
+    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
+
+    auto first = static_cast<unsigned>(__builtin_ctz(~low));  // 16 when all are low
+    unsigned after = low & (~1u << first);
+    if (first > 1 || after == 0) return false;  // more than one byte before the token, or no end
+    auto stop = static_cast<unsigned>(__builtin_ctz(after));
+    if (!endsToken(p[stop]) || (first == 1 && !isBlank(p[0]))) return false;
+    unsigned char lead = p[first];
+    bool negative = lead == '-';
+    unsigned start = first + (negative || lead == '+');
+    unsigned n = stop - start;
+    // The digits from `start` on reach the end exactly when the token is a sign and digits.
+    if (n - 1 >= 10 || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
+    std::uint64_t magnitude = decimalValue(p + start, n);
+    if (magnitude > 2147483647u + negative) return false;
+    takeUpTo(stream, p + stop);
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+#endif
+
+// `skipChars(Blanks)` and the integer token after the blanks, read straight from the
+// buffer when both lie whole in it and a byte that ends the token follows within 256 bytes
+// of the token's first; false, with nothing taken, otherwise, and also when the blanks
+// end at a 26, which the byte-by-byte path reports. A sign and up to ten decimal digits
+// are added up at once where 16 bytes can be read; any other token goes to `parseInteger`.
 bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
-    StreamFile& f = stream.file;
-    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return false;
-    const unsigned char* first = f.buffer + (f.next - 1);
-    const unsigned char* limit = first + std::min<std::size_t>(f.end - (f.next - 1), MaxTextLength + 1);
-    const unsigned char* p = first;
+    const unsigned char* p = lookAheadInBuffer(stream);
+    if (!p) return false;
+    const unsigned char* end = stream.file.buffer + stream.file.end;
+    while (p < end && isBlank(*p)) ++p;
+    if (p == end || *p == EndMarker) return false;
+    const unsigned char* first = p;
     bool negative = *p == '-';
-    if (negative || *p == '+') ++p;
-    const unsigned char* digits = p;
-    std::uint64_t magnitude = 0;
-    for (; p < limit && static_cast<unsigned char>(*p - '0') <= 9; ++p) magnitude = magnitude * 10 + (*p - '0');
-    std::optional<std::int32_t> parsed;
-    if (p < limit && endsToken(*p) && p != digits && p - digits <= 10 &&
-        magnitude <= (negative ? 2147483648u : 2147483647u)) {
-        auto bits = static_cast<std::uint32_t>(magnitude);
-        parsed = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    } else {
-        while (p < limit && !endsToken(*p)) ++p;
-        if (p == limit) return false;
-        parsed = detail::parseInteger({reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)});
+    p += negative || *p == '+';
+    std::uint64_t bound = negative ? 2147483648u : 2147483647u;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - p >= 16) {
+            unsigned n = leadingDigits(p);
+            if (n >= 1 && n <= 10 && endsToken(p[n])) {
+                std::uint64_t magnitude = decimalValue(p, n);
+                if (magnitude <= bound) {
+                    takeUpTo(stream, p + n);
+                    auto bits = static_cast<std::uint32_t>(magnitude);
+                    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+                    return true;
+                }
+            }
+        }
     }
-    f.next = static_cast<std::uint32_t>(p - f.buffer) + 1;
-    stream.currentChar = *p;
-    if (!parsed) notAnInteger(stream, {reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)});
+    const unsigned char* limit = scanLimit(stream, first);
+    while (p < limit && !endsToken(*p)) ++p;
+    if (p == limit) return false;
+    std::string_view token{reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)};
+    std::optional<std::int32_t> parsed = detail::parseInteger(token);
+    takeUpTo(stream, p);
+    if (!parsed) notAnInteger(stream, token);
     value = *parsed;
     return true;
+}
+
+
+// Everything but the common case of `readShortInteger`, out of line so that the common
+// case saves no registers.
+[[gnu::noinline]] std::int32_t readLongIntInFull(CheckedStream& stream) {
+    std::int32_t value;
+    if (readWholeInteger(stream, value)) return value;
+    skipChars(stream, Blanks);
+    if (isAtEnd(stream)) streamError(stream, presentationError, noInteger);
+    Text token = readToken(stream, nothing, Blanks);
+    std::optional<std::int32_t> parsed = parseLongInt(token);
+    if (!parsed) notAnInteger(stream, view(token));
+    return *parsed;
 }
 
 }  // namespace
 
 std::int32_t readLongInt(CheckedStream& stream) {
-    skipChars(stream, Blanks);
-    if (isAtEnd(stream)) streamError(stream, presentationError, noInteger);
+#ifdef CHECKER_SSE2
+    const unsigned char* p = lookAheadInBuffer(stream);
     std::int32_t value;
-    if (readWholeInteger(stream, value)) return value;
-    Text token = readToken(stream, nothing, Blanks);
-    std::optional<std::int32_t> parsed = parseLongInt(token);
-    if (!parsed) notAnInteger(stream, view(token));
-    return *parsed;
+    if (p && stream.file.buffer + stream.file.end - p >= 32 && readShortInteger(stream, p, value)) return value;
+#endif
+    return readLongIntInFull(stream);
 }
 
 std::int16_t readInteger(CheckedStream& stream) {

@@ -14,7 +14,7 @@ constexpr std::string_view synopsis = " <input file> <output file> <answer file>
 constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
 constexpr Cp866 noVerdict{"Программа проверки завершилась без вердикта"};
 
-Text programName;  // set only on a wrong call: the program's file name and the synopsis
+constinit Text programName{};  // set only on a wrong call: the program's file name and the synopsis
 
 // The program's file name: its path without anything up to its last backslash or slash.
 std::string_view fileNameOf(std::string_view path) {

@@ -1,6 +1,6 @@
 #include "checker/stream.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(CHECKER_PLAIN_ONLY)
 #define CHECKER_AVX2_SCAN 1
 #include <immintrin.h>
 #endif
@@ -15,9 +15,9 @@ constexpr Cp866 pastEnd{"Чтение после конца файла"};
 
 }  // namespace
 
-CheckedStream inputStream;
-CheckedStream outputStream;
-CheckedStream answerStream;
+constinit CheckedStream inputStream{};
+constinit CheckedStream outputStream{};
+constinit CheckedStream answerStream{};
 
 void open(CheckedStream& stream, const char* name, StreamRole role) {
     stream.name = makeText(platform::shownName(name));
@@ -89,16 +89,47 @@ namespace {
 #ifdef CHECKER_AVX2_SCAN
 #define CHECKER_AVX2 __attribute__((target("avx2")))
 
-// A set's rows and the constants of its lookup, in vector registers. A byte's row byte is
-// looked up by its low four bits, in the first row when its top bit is clear and in the
-// second when it is set (a shuffle gives 0 for an index whose top bit is set, so each
-// lookup serves one half); its bit in that row byte is picked by bits 4 to 6.
+// The vector scan looks for the first byte outside one set, the run set: the bytes that
+// continue the run. The end marker is folded into it, so that no byte is tested twice:
+// a run of members is `set` without 26, a run of non-members is every byte outside `set`
+// but 26.
+CharSet runSet(const CharSet& set, bool member) {
+    CharSet run = member ? set : ~set;
+    CharSet marker{EndMarker};
+    for (unsigned i = 0; i < sizeof run.bits; ++i) run.bits[i] = static_cast<unsigned char>(run.bits[i] & ~marker.bits[i]);
+    return run;
+}
+
+// The lookup table of a run set that holds no byte above 127 and at most one byte for each
+// value of the low four bits: entry k is that byte, or a byte whose low four bits are not k
+// when there is none. A byte is then in the set exactly when the shuffle by its low four
+// bits gives the byte itself (a shuffle gives 0 for a byte whose top bit is set, and 0 is
+// no such byte). Blanks and the line ends are such sets. False for any other set.
+bool matchTable(const CharSet& run, unsigned char (&table)[16]) {
+    for (unsigned k = 0; k < 16; ++k) {
+        unsigned rowByte = run.bits[k];
+        if (run.bits[16 + k] != 0 || (rowByte & (rowByte - 1)) != 0) return false;
+        table[k] = static_cast<unsigned char>(rowByte ? (static_cast<unsigned>(__builtin_ctz(rowByte)) << 4) | k
+                                                      : (k + 1) & 15);
+    }
+    return true;
+}
+
+// The bytes of `bytes` in the run set of `table`, as all ones.
+CHECKER_AVX2 inline __m256i matched(__m256i table, __m256i bytes) {
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
+}
+
+// A run set's rows and the constants of its general lookup, in vector registers. A byte's
+// row byte is looked up by its low four bits, in the first row when its top bit is clear
+// and in the second when it is set (a shuffle gives 0 for an index whose top bit is set,
+// so each lookup serves one half); its bit in that row byte is picked by bits 4 to 6.
 struct VectorSet {
-    __m256i lowRow, highRow, bitOf, topBit, sevens, marker, flip;
+    __m256i lowRow, highRow, bitOf, topBit, sevens;
 };
 
-CHECKER_AVX2 inline VectorSet vectorSet(const CharSet& set, bool member) {
-    const __m128i* rows = reinterpret_cast<const __m128i*>(set.bits);
+CHECKER_AVX2 inline VectorSet vectorSet(const CharSet& run) {
+    const __m128i* rows = reinterpret_cast<const __m128i*>(run.bits);
     return {
         _mm256_broadcastsi128_si256(_mm_loadu_si128(rows)),
         _mm256_broadcastsi128_si256(_mm_loadu_si128(rows + 1)),
@@ -106,46 +137,77 @@ CHECKER_AVX2 inline VectorSet vectorSet(const CharSet& set, bool member) {
                          2, 4, 8, 16, 32, 64, -128),
         _mm256_set1_epi8(-128),
         _mm256_set1_epi8(7),
-        _mm256_set1_epi8(static_cast<char>(EndMarker)),
-        // Membership stops the run outside the set for members, inside it for the others.
-        member ? _mm256_setzero_si256() : _mm256_set1_epi8(-1),
     };
 }
 
-// All ones in each byte that stops the run: a 26, or one whose membership is not wanted.
-CHECKER_AVX2 inline __m256i stops(const VectorSet& v, __m256i bytes) {
+// All ones in each byte of `bytes` that is outside the run set.
+CHECKER_AVX2 inline __m256i outside(const VectorSet& v, __m256i bytes) {
     __m256i row = _mm256_or_si256(_mm256_shuffle_epi8(v.lowRow, bytes),
                                   _mm256_shuffle_epi8(v.highRow, _mm256_xor_si256(bytes, v.topBit)));
     __m256i bit = _mm256_shuffle_epi8(v.bitOf, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), v.sevens));
-    __m256i outside = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
-    return _mm256_or_si256(_mm256_xor_si256(outside, v.flip), _mm256_cmpeq_epi8(bytes, v.marker));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), _mm256_setzero_si256());
+}
+
+CHECKER_AVX2 inline std::size_t firstSet(__m256i first, __m256i second) {
+    auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(first));
+    auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(second));
+    return static_cast<std::size_t>(__builtin_ctzll(low | static_cast<std::uint64_t>(high) << 32));
 }
 
 // 64 bytes at a time, the two vectors tested together; then 32; the rest, under 32
-// bytes, byte by byte.
+// bytes, byte by byte. A run set with a match table (the blank tail's) costs a shuffle
+// and a comparison for each 32 bytes; any other, three shuffles.
 CHECKER_AVX2 std::size_t scanRunAvx2(const unsigned char* from, std::size_t count, const CharSet& set, bool member,
                                      char* to) {
-    const VectorSet v = vectorSet(set, member);
+    if (count < 32) return detail::scanRunPlain(from, count, set, member, to);
+    const CharSet run = runSet(set, member);
     std::size_t n = 0;
+    unsigned char table[16];
+    if (count >= 64 && matchTable(run, table)) {
+        const __m256i lookup = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+        const __m256i ones = _mm256_set1_epi8(-1);
+        // A long skip (the blank tail) tests 256 bytes at once in two chains, and leaves the
+        // 256 that hold the stop to the loop below, which finds it. No copy is this long.
+        if (!to) {
+            for (; n + 256 <= count; n += 256) {
+                __m256i even = ones, odd = ones;
+                for (std::size_t k = 0; k < 256; k += 64) {
+                    __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n + k));
+                    __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n + k + 32));
+                    even = _mm256_and_si256(even, matched(lookup, first));
+                    odd = _mm256_and_si256(odd, matched(lookup, second));
+                }
+                if (!_mm256_testc_si256(_mm256_and_si256(even, odd), ones)) break;
+            }
+        }
+        for (; n + 64 <= count; n += 64) {
+            __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n));
+            __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n + 32));
+            if (to) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n), first);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n + 32), second);
+            }
+            __m256i inFirst = matched(lookup, first), inSecond = matched(lookup, second);
+            if (!_mm256_testc_si256(_mm256_and_si256(inFirst, inSecond), ones))
+                return n + firstSet(_mm256_xor_si256(inFirst, ones), _mm256_xor_si256(inSecond, ones));
+        }
+    }
+    const VectorSet v = vectorSet(run);
     for (; n + 64 <= count; n += 64) {
         __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n));
         __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n + 32));
-        __m256i stopFirst = stops(v, first), stopSecond = stops(v, second);
+        __m256i stopFirst = outside(v, first), stopSecond = outside(v, second);
         if (to) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n), first);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n + 32), second);
         }
         __m256i either = _mm256_or_si256(stopFirst, stopSecond);
-        if (!_mm256_testz_si256(either, either)) {
-            auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(stopFirst));
-            auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(stopSecond));
-            return n + static_cast<std::size_t>(__builtin_ctzll(low | static_cast<std::uint64_t>(high) << 32));
-        }
+        if (!_mm256_testz_si256(either, either)) return n + firstSet(stopFirst, stopSecond);
     }
     for (; n + 32 <= count; n += 32) {
         __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + n));
         if (to) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n), bytes);
-        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(stops(v, bytes)));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(outside(v, bytes)));
         if (mask != 0) return n + static_cast<std::size_t>(__builtin_ctz(mask));
     }
     return n + detail::scanRunPlain(from + n, count - n, set, member, to ? to + n : nullptr);
@@ -175,18 +237,13 @@ detail::RunScanner detail::vectorScanner() {
 // it in the buffer are passed over at once, and `takeByte` takes the next one, refilling
 // the buffer or giving the end; the look-ahead is stored once, when the run is over. A read
 // fault on the way ends the run as a checker failure, which reads nothing more.
-void skipChars(CheckedStream& stream, const CharSet& set) {
+void detail::skipRun(CheckedStream& stream, const CharSet& set) {
     unsigned char c = stream.currentChar;
     while (c != EndMarker && set.contains(c)) {
         detail::takeRun(stream.file, set, true, StreamBufferSize, nullptr);
         c = detail::takeByte(stream);
     }
     stream.currentChar = c;
-}
-
-bool seekEnd(CheckedStream& stream) {
-    skipChars(stream, Blanks);
-    return isAtEnd(stream);
 }
 
 }  // namespace checker

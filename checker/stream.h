@@ -70,9 +70,11 @@ inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage ret
 inline constexpr CharSet LineEnds{10, 13};
 
 // The read block. Three streams' buffers lie in the program's zeroed data, where only
-// the pages a read touches take memory; 256 KiB stays in the processor's second-level
-// cache between the copy that read(2) makes and the scan that follows it.
-inline constexpr std::size_t StreamBufferSize = 256 * 1024;
+// the pages a read touches take memory, so a run that reads two large files holds about
+// 2 MiB. A block of 512 KiB stays mostly in the processor's second-level cache between the
+// copy that read(2) makes and the scan that follows it, and halves the calls that 256 KiB
+// takes; 64 KiB pays for its many calls, 1 MiB for leaving the cache.
+inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken.
@@ -182,10 +184,33 @@ inline unsigned char advance(CheckedStream& stream) {
     return taken;
 }
 
-// Advances while the stream is not at its end and the look-ahead is in `set`.
-void skipChars(CheckedStream& stream, const CharSet& set);
+namespace detail {
+// `skipChars` from a look-ahead in `set`, out of line.
+void skipRun(CheckedStream& stream, const CharSet& set);
+}  // namespace detail
+
+// Advances while the stream is not at its end and the look-ahead is in `set`. The step
+// between two tokens, one byte of the set before one outside it in the buffer, is taken
+// here; longer runs, refills and the end are taken out of line.
+inline void skipChars(CheckedStream& stream, const CharSet& set) {
+    unsigned char c = stream.currentChar;
+    if (c == EndMarker || !set.contains(c)) return;
+    StreamFile& f = stream.file;
+    if (f.next < f.end) {
+        unsigned char following = f.buffer[f.next];
+        if (following != EndMarker && !set.contains(following)) {
+            ++f.next;
+            stream.currentChar = following;
+            return;
+        }
+    }
+    detail::skipRun(stream, set);
+}
 
 // Skips blanks; true when nothing else was left before the end.
-bool seekEnd(CheckedStream& stream);
+inline bool seekEnd(CheckedStream& stream) {
+    skipChars(stream, Blanks);
+    return isAtEnd(stream);
+}
 
 }  // namespace checker

@@ -261,6 +261,78 @@ TEST(Readers, SmallFiles) {
     }
 }
 
+// The integer and line readers read straight from the buffer when what they read lies
+// whole in it; a read of one byte at a time leaves them nothing there, so the byte-by-byte
+// readers then read it all. Both must give the same values, faults and rest for every
+// token at every limit and of every malformed shape, wherever the buffer ends.
+Script byteByByte(const std::string& file, const std::vector<Reader>& readers) { return runScript(file, readers, 1); }
+
+TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
+    std::vector<std::string> tokens = {
+        "0", "-0", "+0", "7", "-7", "+7", "00", "0000000000", "00000000000", "0000000001", "99999999",
+        "100000000", "999999999", "1000000000", "2147483647", "2147483648", "-2147483647", "-2147483648",
+        "-2147483649", "+2147483647", "+2147483648", "4294967295", "4294967296", "9999999999", "10000000000",
+        "-9999999999", "12345678901", "1234567890123456", "12345678901234567", "0002147483647",
+        "-00002147483648", "00000000000000002147483648", "+", "-", "$", "--1", "+-1", "-+1", "1-", "1+",
+        "12a", "a12", "1.5", "1e3", "0x1F", "$1F", "-$80000000", "$FFFFFFFF", "$100000000", "5,6",
+        std::string(255, '9'), std::string(254, '0') + "1", std::string(256, '0'),
+    };
+    // Every digit count from 1 to 12, as the largest, the smallest and a mixed value.
+    for (std::size_t digits = 1; digits <= 12; ++digits) {
+        tokens.push_back(std::string(digits, '9'));
+        tokens.push_back(std::string("-").append(digits, '9'));
+        tokens.push_back(std::string("1").append(digits - 1, '0'));
+        tokens.push_back(std::string("908172635412").substr(0, digits));
+    }
+    // Each byte that is no blank and no 26, after one, nine and ten digits, before the
+    // digits and after a sign: the bytes next to the digits ('/', ':', 0xB0) among them.
+    std::vector<std::string> neighbours;
+    for (int b = 0; b < 256; ++b) {
+        if (b == EndMarker || Blanks.contains(static_cast<unsigned char>(b))) continue;
+        const std::string c(1, static_cast<char>(b));
+        for (const char* digits : {"1", "123456789", "1234567890"}) neighbours.push_back(std::string(digits).append(c));
+        neighbours.push_back(std::string(c).append("12"));
+        neighbours.push_back(std::string("-").append(c).append("1"));
+    }
+    const std::string trailer = " 1 22 333 4444 55555";  // 16 bytes and more after the token
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 2, 5, 8, 13, 16, 17};
+    auto compare = [&](const std::string& file, std::initializer_list<std::size_t> sizes) {
+        const std::vector<Reader> readers = {Reader::longInt, Reader::longInt, Reader::integer};
+        Script expected = byteByByte(file, readers);
+        for (std::size_t chunk : sizes) {
+            SCOPED_TRACE(testing::Message() << "file [" << file << "], chunk " << chunk);
+            EXPECT_EQ(runScript(file, readers, chunk), expected);
+        }
+    };
+    for (const std::string& token : tokens)
+        for (const char* before : {"", " ", "\r\n\t  "})
+            for (const char* after : {" ", "\t", "\r\n", "\x1a", ""})
+                compare(std::string(before).append(token).append(after).append(*after ? trailer : ""),
+                        {chunks[0], chunks[1], chunks[2], chunks[3], chunks[4], chunks[5], chunks[6]});
+    for (const std::string& token : neighbours) compare(std::string(" ").append(token).append(trailer), {chunks[0], 3});
+}
+
+TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
+    static constexpr char bytes[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
+    const std::string letters(bytes, sizeof bytes - 1);
+    std::string text;
+    while (text.size() < 300) text += letters;
+    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 256, 257, 260};
+    for (std::size_t length : lengths)
+        for (const char* before : {"", "x\n"})
+            for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
+                std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
+                const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
+                Script expected = byteByByte(file, readers);
+                for (std::size_t chunk : chunks) {
+                    SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
+                                                    << ", chunk " << chunk);
+                    EXPECT_EQ(runScript(file, readers, chunk), expected);
+                }
+            }
+}
+
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
 TEST(Readers, ALongNotAnIntegerMessageIsCut) {
     auto letters = [](std::size_t n) {

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The benchmark of build/check and of the library's readers, as the README's Performance
+# section shows it. Builds what it needs in build-bench/, makes its workloads in a
+# temporary folder (removed at the end), warms the page cache before each series, runs
+# the two sides of each comparison in turn within one hyperfine run, and prints a table
+# of medians and ratios; the table, the plot (blank-tail.svg) and hyperfine's records stay
+# in build-bench/results/.
+# Usage: bench/run.sh [--quick]   (--quick: fewer runs, W3 at 2 GiB only, for a try-out)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+quick=0
+[ "${1:-}" = --quick ] && quick=1
+
+missing=()
+for tool in cmake c++ cc hyperfine gnuplot python3; do
+  command -v "$tool" > /dev/null 2>&1 || missing+=("$tool")
+done
+[ -x /usr/bin/time ] || missing+=(/usr/bin/time)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench/run.sh: missing ${missing[*]}" >&2
+  echo "  Debian: apt-get install cmake g++ hyperfine gnuplot-nox python3 time" >&2
+  exit 1
+fi
+
+build=$root/build-bench
+results=$build/results
+echo "Building in $build"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHECK_STATIC=ON > /dev/null
+cmake --build "$build" -j 4 --target check bare_read make_workload same_integers same_lines > /dev/null
+mkdir -p "$results"
+rm -f "$results"/*.json "$results"/*.rss "$results"/*.log "$results"/*.skipped
+
+check=$build/check
+bare=$build/bench/bare_read
+make=$build/bench/make_workload
+work=$(mktemp -d "${TMPDIR:-/tmp}/checker-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "Workloads in $work"
+
+# Reads the files once, so that the series that follows finds them in the page cache.
+warm() { cat "$@" > /dev/null; }
+
+# series NAME ROUNDS RUNS WARMUP COMMAND...: one hyperfine run in which the commands take
+# turns, RUNS runs of each per turn, ROUNDS turns; command k is named sk in NAME.json.
+# Every command must succeed (hyperfine stops otherwise), so each verdict is accepted.
+series() {
+  local name=$1 rounds=$2 runs=$3 warmup=$4
+  shift 4
+  local args=() r k command
+  for ((r = 0; r < rounds; r++)); do
+    k=0
+    for command in "$@"; do
+      args+=(-n "s$k" "$command")
+      k=$((k + 1))
+    done
+  done
+  echo "  series $name: $# commands, $rounds turns of $runs runs"
+  hyperfine -N --style none --runs "$runs" --warmup "$warmup" --export-json "$results/$name.json" "${args[@]}" \
+    > "$results/$name.log" 2>&1
+}
+
+# rss NAME COMMAND...: the command's peak resident set in KiB, from /usr/bin/time -v.
+rss() {
+  local name=$1
+  shift
+  /usr/bin/time -v "$@" 2> "$results/$name.log" || { cat "$results/$name.log" >&2; exit 1; }
+  sed -n 's/.*Maximum resident set size (kbytes): //p' "$results/$name.log" > "$results/$name.rss"
+}
+
+if [ $quick = 1 ]; then turns=2; tiny=30; big=1; sizes="1 2"; else turns=5; tiny=100; big=3; sizes="1 4 8"; fi
+
+# The machine's load, kept beside the figures: on a shared machine they move with it.
+{ echo "cores $(nproc)"; echo "load before $(cut -d ' ' -f 1-3 /proc/loadavg)"; } > "$results/machine"
+
+echo "W1: a tiny accepted test"
+printf '1\n' > "$work/in"
+printf 'YES\n5\n' > "$work/out"
+printf 'YES\n5\n' > "$work/ans"
+warm "$work/in" "$work/out" "$work/ans"
+series w1 "$turns" "$tiny" 20 "$check $work/in $work/out $work/ans" "$bare $work/in $work/out $work/ans"
+rss w1-check "$check" "$work/in" "$work/out" "$work/ans"
+rss w1-floor "$bare" "$work/in" "$work/out" "$work/ans"
+
+# The blank tail at each size, one file at a time so that the disk holds one at most.
+free_gib=$(( $(df -Pk "$work" | awk 'NR == 2 { print $4 }') / 1048576 ))
+for gib in $sizes; do
+  if [ $((gib + 1)) -gt "$free_gib" ]; then
+    echo "W3: $gib GiB left out: $free_gib GiB free in $work" | tee "$results/w3-$gib.skipped"
+    continue
+  fi
+  echo "W2/W3: YES, 5 and $gib GiB of blanks"
+  "$make" blanks "$work/tail" $((gib * 1024))
+  warm "$work/tail"
+  if [ "$gib" = 1 ]; then
+    series w2 "$turns" "$big" 1 "$check $work/in $work/tail $work/ans" "$bare $work/tail" "cat $work/tail"
+    echo "W4: the same through a pipe as /dev/stdin"
+    warm "$work/tail"
+    series w4 "$turns" "$big" 1 "sh -c 'cat $work/tail | $check $work/in /dev/stdin $work/ans'" \
+      "sh -c 'cat $work/tail | $bare /dev/stdin'"
+  else
+    series "w3-$gib" "$turns" "$big" 0 "$check $work/in $work/tail $work/ans" "$bare $work/tail"
+  fi
+  rss "w3-$gib-check" "$check" "$work/in" "$work/tail" "$work/ans"
+  rm -f "$work/tail"
+done
+
+count=10000000
+[ $quick = 1 ] && count=1000000
+echo "W5: $count integers, then $count lines, in output and answer"
+"$make" numbers "$work/numbers.out" $count
+cp "$work/numbers.out" "$work/numbers.ans"
+warm "$work/numbers.out" "$work/numbers.ans"
+series w5-integers "$turns" "$big" 1 "$build/bench/same_integers $work/in $work/numbers.out $work/numbers.ans" \
+  "$bare $work/numbers.out $work/numbers.ans"
+rss w5-integers-check "$build/bench/same_integers" "$work/in" "$work/numbers.out" "$work/numbers.ans"
+rm -f "$work/numbers.out" "$work/numbers.ans"
+"$make" lines "$work/lines.out" $count
+cp "$work/lines.out" "$work/lines.ans"
+warm "$work/lines.out" "$work/lines.ans"
+series w5-lines "$turns" "$big" 1 "$build/bench/same_lines $work/in $work/lines.out $work/lines.ans" \
+  "$bare $work/lines.out $work/lines.ans"
+rss w5-lines-check "$build/bench/same_lines" "$work/in" "$work/lines.out" "$work/lines.ans"
+rm -f "$work/lines.out" "$work/lines.ans"
+echo "load after $(cut -d ' ' -f 1-3 /proc/loadavg)" >> "$results/machine"
+
+python3 "$root/bench/report.py" "$results" "$count"
+gnuplot "$results/plot.gp"
+echo "Plot: $results/blank-tail.svg"

@@ -1,0 +1,142 @@
+// The vector run scanner against the plain one it must follow, and the blank tail through
+// the stream at the buffer's edges.
+#include "checker/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/in_process.h"
+
+namespace checker {
+namespace {
+
+using testing_support::InProcessRun;
+using testing_support::runInProcess;
+
+// The bytes that continue a run of `member`s of `set`, 26 left out: what the run is made
+// of before the byte under test.
+std::vector<unsigned char> runBytes(const CharSet& set, bool member) {
+    std::vector<unsigned char> bytes;
+    for (int b = 0; b < 256; ++b) {
+        auto byte = static_cast<unsigned char>(b);
+        if (byte != EndMarker && set.contains(byte) == member) bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+// Every byte value at every position of interest (the vectors' 32 and 64 bytes, the
+// 256 of the long skip, the text's 255), in runs cut at that position, one byte past it,
+// and well after it: the scanners must count alike, copy the same bytes, and write nothing
+// past the count. The run before the byte cycles through every byte that continues it, so
+// each lane meets each of them.
+TEST(RunScan, TheVectorScannerCountsAndCopiesAsThePlainOne) {
+    detail::RunScanner vector = detail::vectorScanner();
+    if (!vector) GTEST_SKIP() << "no vector scanner on this processor or in this build";
+
+    CharSet oneEachLowNibbleWithAHighByte{0x20, 0x91, 0x0A};
+    const struct {
+        const char* name;
+        CharSet set;
+    } sets[] = {
+        {"Blanks", Blanks},
+        {"LineEnds", LineEnds},
+        {"the empty set", EmptySet},
+        {"every byte", ~EmptySet},
+        {"26 alone", CharSet{EndMarker}},
+        {"Blanks and 26", Blanks | CharSet{EndMarker}},
+        {"everything but Blanks", ~Blanks},
+        {"the digits", charRange('0', '9')},
+        {"bytes 128 to 255", charRange(128, 255)},
+        {"0, 26, blank, a, b, 255", CharSet{0, 26, 32, 'a', 'b', 255}},
+        {"one byte for each low half, one above 127", oneEachLowNibbleWithAHighByte},
+    };
+    std::vector<std::size_t> positions;
+    for (std::size_t p = 0; p <= 70; ++p) positions.push_back(p);
+    for (std::size_t p : std::initializer_list<std::size_t>{95, 96, 97, 127, 128, 129, 191, 192, 193, 254, 255, 256, 257, 319, 320, 511, 512, 513})
+        positions.push_back(p);
+    constexpr std::size_t longest = 700;
+
+    std::vector<unsigned char> from(longest + 64);
+    std::vector<char> plainCopy(longest + 64), vectorCopy(longest + 64);
+    for (const auto& s : sets) {
+        for (bool member : {true, false}) {
+            std::vector<unsigned char> run = runBytes(s.set, member);
+            if (run.empty()) run.push_back(EndMarker);  // every run is empty: 26 stops it too
+            for (std::size_t k = 0; k < from.size(); ++k) from[k] = run[k % run.size()];
+            for (std::size_t p : positions) {
+                for (int value = 0; value < 256; ++value) {
+                    unsigned char kept = from[p];
+                    from[p] = static_cast<unsigned char>(value);
+                    for (std::size_t count : {p, p + 1, longest}) {
+                        std::size_t plainCount = detail::scanRunPlain(from.data(), count, s.set, member, nullptr);
+                        std::size_t vectorCount = vector(from.data(), count, s.set, member, nullptr);
+                        std::memset(plainCopy.data(), '?', plainCopy.size());
+                        std::memset(vectorCopy.data(), '?', vectorCopy.size());
+                        detail::scanRunPlain(from.data(), count, s.set, member, plainCopy.data());
+                        std::size_t copied = vector(from.data(), count, s.set, member, vectorCopy.data());
+                        bool sameCopy = std::memcmp(plainCopy.data(), vectorCopy.data(), plainCount) == 0;
+                        bool nothingPast = vectorCopy[count] == '?' && vectorCopy[count + 31] == '?';
+                        if (plainCount != vectorCount || copied != plainCount || !sameCopy || !nothingPast) {
+                            ADD_FAILURE() << s.name << (member ? ", members" : ", non-members") << ": byte "
+                                          << value << " at " << p << " of " << count << ": plain " << plainCount
+                                          << ", vector " << vectorCount << ", copying " << copied
+                                          << (sameCopy ? "" : ", copies differ")
+                                          << (nothingPast ? "" : ", written past the count");
+                            return;
+                        }
+                    }
+                    from[p] = kept;
+                }
+            }
+        }
+    }
+}
+
+// skipChars over a blank tail read in whole blocks: a stop byte at the edges of a vector,
+// of the long skip and of the buffer stays current, and a tail that fills whole buffers
+// ends the stream. Each stop is a byte outside the blanks, 26 among them, which ends it.
+TEST(RunScan, ABlankTailStopsAtTheFirstOtherByteWhereverItFalls) {
+    const std::string pattern = " \t\r\n\n  \r\t\t\n \r";
+    std::string tail;
+    while (tail.size() < 3 * StreamBufferSize) tail += pattern;
+    tail.resize(3 * StreamBufferSize);
+    const std::size_t positions[] = {0, 31, 32, 63, 64, 255, 256, 1000, StreamBufferSize - 1, StreamBufferSize,
+                                     StreamBufferSize + 1, 2 * StreamBufferSize - 64, 3 * StreamBufferSize - 1};
+    const unsigned char stops[] = {0, 11, 12, EndMarker, 'x', 0xFF, 0x89, 0xA0};
+    for (std::size_t p : positions) {
+        for (unsigned char stop : stops) {
+            SCOPED_TRACE(testing::Message() << "byte " << int(stop) << " at " << p);
+            std::string file = tail;
+            file[p] = static_cast<char>(stop);
+            fake::reset({"check"});
+            fake::addFile("team.out", {file});
+            bool atEnd = false;
+            unsigned char current = 0;
+            std::size_t taken = 0;
+            InProcessRun run = runInProcess([&] {
+                open(outputStream, "team.out", output);
+                skipChars(outputStream, Blanks);
+                atEnd = isAtEnd(outputStream);
+                current = outputStream.currentChar;
+                taken = fake::delivered(outputStream.file.file) - (outputStream.file.end - outputStream.file.next);
+            });
+            ASSERT_EQ(run.exitCode, -1) << run.console;
+            EXPECT_EQ(atEnd, stop == EndMarker);
+            if (stop != EndMarker) {
+                EXPECT_EQ(current, stop);
+                EXPECT_EQ(taken, p + 1);  // the stop is the look-ahead: taken, not consumed
+            }
+        }
+    }
+    fake::reset({"check"});
+    fake::addFile("team.out", {tail});
+    bool atEnd = false;
+    runInProcess([&] { open(outputStream, "team.out", output); atEnd = seekEnd(outputStream); });
+    EXPECT_TRUE(atEnd);
+}
+
+}  // namespace
+}  // namespace checker
