@@ -23,7 +23,10 @@ struct Input {
         --size;
         return *data++;
     }
-    std::uint16_t take16() { return static_cast<std::uint16_t>(take() | take() << 8); }
+    std::uint16_t take16() {  // low byte first; two statements, since the order of operands is unspecified
+        std::uint8_t low = take();
+        return static_cast<std::uint16_t>(low | take() << 8);
+    }
     std::string_view rest(std::size_t most) {  // up to `most` of the bytes left
         std::size_t n = most < size ? most : size;
         std::string_view bytes(reinterpret_cast<const char*>(data), n);

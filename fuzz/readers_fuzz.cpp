@@ -3,11 +3,14 @@
 // position in the file must be the model's, and a run that ends must end with the
 // model's verdict and console, whatever sizes the reads deliver and wherever a read fails.
 //
-// Input: a count of calls, the read fault's settings, the calls, then the file's bytes.
+// Input: a count of calls, the read fault's settings and a read size, the calls, then the
+// file's bytes.
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/readers.h"
 #include "checker/stream.h"
@@ -194,6 +197,29 @@ std::string place(const CheckedStream& s) {
     return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
 }
 
+// The vector scan against the byte-by-byte one, at every alignment of the first 32 bytes,
+// for each set and a set of the file's own first 32 bytes, members and the others: the
+// same count and the same bytes copied up to it. Without a vector scan there is nothing
+// to compare.
+void compareScanners(std::string_view file) {
+    detail::RunScanner vector = detail::vectorScanner();
+    if (vector == nullptr) return;
+    CharSet own;
+    for (std::size_t i = 0; i < sizeof own.bits && i < file.size(); ++i) own.bits[i] = static_cast<unsigned char>(file[i]);
+    const CharSet* scanned[5] = {sets[0], sets[1], sets[2], sets[3], &own};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::string fast(file.size(), '\0'), plain(file.size(), '\0');
+    for (std::size_t start = 0; start < 32 && start < file.size(); ++start)
+        for (const CharSet* set : scanned)
+            for (bool member : {true, false}) {
+                std::size_t count = file.size() - start;
+                std::size_t n = vector(bytes + start, count, *set, member, fast.data());
+                if (n != detail::scanRunPlain(bytes + start, count, *set, member, plain.data())) __builtin_trap();
+                if (fast.compare(0, n, plain, 0, n) != 0) __builtin_trap();
+                if (vector(bytes + start, count, *set, member, nullptr) != n) __builtin_trap();
+            }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -202,6 +228,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t faults = in.take();
     std::size_t faultAt = faults & 1 ? in.take16() : fake::NoFault;
     bool faultAtEnd = (faults & 2) != 0;
+    // Besides the sizes every test uses, reads of a size that puts the buffer's end inside
+    // runs that the vector scan takes 32 and 64 bytes at a time.
+    std::size_t readSize = faults >> 2 == 0 ? 0 : (faults >> 2) * 7u + 4u;
     std::string_view ops = in.rest(calls);
     std::string file(in.rest(in.size));
 
@@ -216,8 +245,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected = e;
     }
     const std::string expectedConsole = expected.code < 0 ? "" : consoleOf(expected.code, expected.message);
+    compareScanners(file);
 
-    for (std::size_t chunk : testing_support::chunkSizes) {
+    std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
+    if (readSize != 0) readSizes.push_back(readSize);
+    for (std::size_t chunk : readSizes) {
         fake::reset({"check"});
         fake::addFile("out", {file, faultAtEnd, false, faultAt});
         fake::setReadChunk(chunk);

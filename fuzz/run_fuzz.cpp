@@ -2,12 +2,14 @@
 // four arguments, a read or size fault in a fuzzed file at a fuzzed byte, and a fuzzed
 // fault in writing the result file.
 //
-// Input: a byte of settings, the fault's byte (16 bits), the output's length (16 bits),
-// the output's bytes, then the answer's.
+// Input: a byte of settings (a read size among them), the fault's byte (16 bits), the
+// output's length (16 bits), the output's bytes, then the answer's.
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/compare.h"
 #include "checker/text.h"
@@ -71,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int faultyFile = settings >> 1 & 3;           // 0 none, then the input, output or answer file
     bool sizeFault = (settings & 8) != 0;         // instead of a read fault
     int writeFault = settings >> 4 & 3;           // 0 none, then create, write, close
+    // Besides the sizes every test uses, reads that end a block inside a long token or
+    // run of blanks: the integer fast path then falls back to the token path.
+    constexpr std::size_t readSizes[4] = {0, 37, 64, 300};
+    std::size_t readSize = readSizes[settings >> 6];
     std::size_t faultAt = in.take16();
     std::size_t outputLength = in.take16();
     const std::string output(in.rest(outputLength));
@@ -81,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (resultFile) arguments.push_back("test.res");
 
     testing_support::InProcessRun first{};
-    for (std::size_t chunk : testing_support::chunkSizes) {
+    std::vector<std::size_t> sizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
+    if (readSize != 0) sizes.push_back(readSize);
+    for (std::size_t chunk : sizes) {
         fake::reset(arguments);
         const std::string contents[3] = {"", output, answer};
         for (int k = 0; k < 3; ++k) {
