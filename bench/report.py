@@ -82,6 +82,6 @@ set key top left
 set grid
 set xrange [0:*]
 set yrange [0:*]
-plot "{results / 'blank-tail.dat'}" using 1:2 with linespoints title "build/check", \\
+plot "{results / 'blank-tail.dat'}" using 1:2 with linespoints title "check", \\
      "" using 1:3 with linespoints title "bare read() loop, 1 MiB"
 """)

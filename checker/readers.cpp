@@ -1,6 +1,5 @@
 #include "checker/readers.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -232,10 +231,11 @@ unsigned leadingDigits(const unsigned char* p) {
 
 #ifdef CHECKER_SSE2
 // The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
-// readable): blanks, a sign, 1 to 10 decimal digits within the range, and the byte that
-// ends the token, all among the 16. Found from three masks of one load, so the next token's
-// place is known a few instructions after this one's; the value is added up aside. The
-// token is then taken and true returned; false, with nothing taken, for anything else.
+// readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
+// byte that ends the token, all among the 16. Found from two masks of one load, so the next
+// token's place is known a few instructions after this one's; the value is added up aside.
+// The token is then taken and true returned; false, with nothing taken, for anything else,
+// which the general path reads.
 [[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
