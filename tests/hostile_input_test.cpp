@@ -44,11 +44,7 @@ ProcessRun runWith(const std::vector<std::string>& arguments, const Setting& set
     int in[2], err[2];
     EXPECT_EQ(::pipe2(in, O_CLOEXEC), 0);
     EXPECT_EQ(::pipe2(err, O_CLOEXEC), 0);
-    std::vector<std::string> all{CHECK_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    testing_support::ArgumentVector argv(CHECK_PROGRAM, arguments);
     pid_t child = ::fork();
     if (child == 0) {
         int input = setting.feed ? in[0] : ::open(setting.inputFile.empty() ? "/dev/null" : setting.inputFile.c_str(), O_RDONLY);

@@ -18,11 +18,7 @@ int exitCodeWithStandardErrorClosedByReader(const std::vector<std::string>& argu
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
     ::close(pipeFds[0]);
-    std::vector<std::string> all{CHECK_PROGRAM};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    testing_support::ArgumentVector argv(CHECK_PROGRAM, arguments);
     pid_t child = ::fork();
     if (child == 0) {
         ::dup2(pipeFds[1], 2);

@@ -49,6 +49,13 @@ void drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
+ArgumentVector::ArgumentVector(const std::string& argument0, const std::vector<std::string>& arguments)
+    : strings_{argument0} {
+    strings_.insert(strings_.end(), arguments.begin(), arguments.end());
+    for (std::string& s : strings_) pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+}
+
 ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const ProcessOptions& options) {
     int outPipe[2], errPipe[2];
@@ -66,11 +73,7 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
         fail("pipe");
     }
 
-    std::vector<std::string> argv0AndArgs{options.argument0 ? options.argument0 : program};
-    argv0AndArgs.insert(argv0AndArgs.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv0AndArgs) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv(options.argument0 ? options.argument0 : program, arguments);
 
     pid_t child = ::fork();
     if (child < 0) fail("fork");

@@ -59,6 +59,20 @@ inline std::string resultLines(const std::string& number, const std::string& des
            comment + "\r\n";
 }
 
+#ifndef _WIN32
+// An argument vector for exec: `argument0`, then `arguments`, then the null that ends it.
+// Its pointers stay valid while it lives.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::string& argument0, const std::vector<std::string>& arguments);
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+#endif
+
 #ifdef _WIN32
 // Runs `program` with a command line written out whole, argument 0 included, to see how
 // the program divides it.
