@@ -4,12 +4,19 @@
 // charges to the contestant or, in the jury's files, turns into a checker failure.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "checker/stream.h"
 #include "checker/text.h"
+
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
+#define CHECKER_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace checker {
 
@@ -26,7 +33,7 @@ Text readLine(CheckedStream& stream);
 
 // Skips blanks and line ends, then reads one integer token. Ends the run at the end of
 // the stream, on a token longer than 255 bytes, or on one that `parseLongInt` refuses.
-std::int32_t readLongInt(CheckedStream& stream);
+inline std::int32_t readLongInt(CheckedStream& stream);
 
 // `readLongInt`, and ends the run when the value lies outside -32768 to 32767.
 std::int16_t readInteger(CheckedStream& stream);
@@ -41,5 +48,115 @@ namespace detail {
 // `parseLongInt` over any bytes, those of a text or those of a stream's buffer.
 std::optional<std::int32_t> parseInteger(std::string_view bytes);
 }  // namespace detail
+
+namespace detail {
+// The readers' fast paths read a token or a line straight from the buffer when it lies
+// whole there, and then leave the stream exactly as the byte-by-byte readers would. They
+// start from the look-ahead, which must be the byte before `next`, as `takeByte` left it
+// (not one set by `markEnd`), and they need the byte that ends the token or line to stand
+// in the buffer within 256 bytes of the look-ahead; otherwise they take nothing and the
+// byte-by-byte readers go on, which refill, meet the end of the file and read faults as
+// always. Within the buffer no read can fail and the end test has nothing to find but
+// a 26, which they stop at as `takeByte` would. The common case of `readLongInt` stands
+// here, inline, so that a caller's loop keeps the stream's place in a register; the rest
+// is out of line.
+
+// The bytes from the look-ahead on, when it was taken from the buffer; else null.
+inline const unsigned char* lookAheadInBuffer(const CheckedStream& stream) {
+    const StreamFile& f = stream.file;
+    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return nullptr;
+    return f.buffer + (f.next - 1);
+}
+
+// Takes everything before `stop`, and the byte at `stop` into the look-ahead, as
+// `takeByte` takes it.
+inline void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
+    stream.file.next = static_cast<std::uint32_t>(stop - stream.file.buffer) + 1;
+    stream.currentChar = *stop;
+}
+
+// A blank or a 26: what ends an integer token, in the token or in the file.
+constexpr bool endsToken(unsigned char b) {
+    return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
+}
+
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+
+// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
+// the digits are moved to the top of a little-endian word, below them stand zeros, and
+// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
+[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Bytes after the digits may borrow, but only from bytes that the shift drops.
+    word = (word - 0x3030303030303030u) << (8 * (8 - n));
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
+// readable.
+[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
+    if (n <= 8) return digitValue(p, n);
+    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
+    return high * 100000000ull + digitValue(p + n - 8, 8);
+}
+
+// `bits` negated modulo 2^32 when `negative`, as two's complement. Without a branch: the
+// signs of a file's integers follow no pattern a processor could predict.
+[[gnu::always_inline]] inline std::int32_t withSign(std::uint32_t bits, bool negative) {
+    std::uint32_t mask = 0u - static_cast<std::uint32_t>(negative);
+    return static_cast<std::int32_t>((bits ^ mask) - mask);
+}
+
+#ifdef CHECKER_SSE2
+// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
+// readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
+// byte that ends the token, all among the 16. Found from two masks of one load, so the next
+// token's place is known a few instructions after this one's; the value is added up aside.
+// The token is then taken and true returned; false, with nothing taken, for anything else,
+// which the general path reads.
+[[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
+    // checks below send to the general path.
+    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
+    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
+
+    auto first = static_cast<unsigned>(__builtin_ctz(~low));  // 16 when all are low
+    unsigned after = low & (~1u << first);
+    if (first > 1 || after == 0) return false;  // more than one byte before the token, or no end
+    auto stop = static_cast<unsigned>(__builtin_ctz(after));
+    if (!endsToken(p[stop]) || (first == 1 && !isBlank(p[0]))) return false;
+    unsigned char lead = p[first];
+    bool negative = lead == '-';
+    unsigned start = first + (negative || lead == '+');
+    unsigned n = stop - start;
+    // The digits from `start` on reach the end exactly when the token is a sign and digits.
+    if (n - 1 >= 10 || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
+    std::uint64_t magnitude = decimalValue(p + start, n);
+    if (magnitude > 2147483647u + negative) return false;
+    takeUpTo(stream, p + stop);
+    value = withSign(static_cast<std::uint32_t>(magnitude), negative);
+    return true;
+}
+#endif
+
+// Everything but the common case of `readShortInteger`, out of line so that the common
+// case saves no registers.
+[[gnu::noinline]] std::int32_t readLongIntInFull(CheckedStream& stream);
+}  // namespace detail
+
+inline std::int32_t readLongInt(CheckedStream& stream) {
+#ifdef CHECKER_SSE2
+    const unsigned char* p = detail::lookAheadInBuffer(stream);
+    std::int32_t value;
+    if (p && stream.file.buffer + stream.file.end - p >= 32 && detail::readShortInteger(stream, p, value)) return value;
+#endif
+    return detail::readLongIntInFull(stream);
+}
 
 }  // namespace checker
