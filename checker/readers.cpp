@@ -68,7 +68,10 @@ const unsigned char* copyLine(const unsigned char* first, const unsigned char* l
         if (mask) return p + __builtin_ctz(mask);
     }
 #endif
-    for (; p < limit && !endsLine(*p); ++p) to[p - first] = static_cast<char>(*p);
+    // A 256th byte, at limit - 1, has no room in `to`: it is looked at, never stored.
+    const unsigned char* room = limit - first > static_cast<std::ptrdiff_t>(MaxTextLength) ? first + MaxTextLength : limit;
+    for (; p < room && !endsLine(*p); ++p) to[p - first] = static_cast<char>(*p);
+    if (p == room && p < limit && !endsLine(*p)) ++p;
     return p;
 }
 
