@@ -80,8 +80,6 @@ constexpr bool endsToken(unsigned char b) {
     return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
 }
 
-constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
-
 // The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
 // the digits are moved to the top of a little-endian word, below them stand zeros, and
 // pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
@@ -111,8 +109,33 @@ constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b
 }
 
 #ifdef CHECKER_SSE2
-// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
-// readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
+// The magnitude of the `n` decimal digits, 1 to 10 of them, that end just before `end`;
+// the 16 bytes before `end` are readable. The bytes before the digits are masked to zero
+// and the sixteen places are joined in pairs, fours and eights by multiply-adds, so that
+// every length takes the same steps.
+[[gnu::always_inline]] inline std::uint64_t digitsEndingAt(const unsigned char* end, unsigned n) {
+    // From keep + n on: 16 - n zeros, then n bytes of all ones.
+    alignas(32) static constexpr unsigned char keep[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + n)));
+    const __m128i zero = _mm_setzero_si128();
+    // Each multiply-add takes two 16-bit places, the first times the factor in the low half.
+    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x0001000A)),
+                                    _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x0001000A)));
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 0 to 9,999 each
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+}
+#endif
+
+#ifdef CHECKER_SSE2
+// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there and
+// 15 before it are readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
 // byte that ends the token, all among the 16. Found from two masks of one load, so the next
 // token's place is known a few instructions after this one's; the value is added up aside.
 // The token is then taken and true returned; false, with nothing taken, for anything else,
@@ -126,20 +149,26 @@ constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b
     __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
     unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
 
-    auto first = static_cast<unsigned>(__builtin_ctz(~low));  // 16 when all are low
-    unsigned after = low & (~1u << first);
-    if (first > 1 || after == 0) return false;  // more than one byte before the token, or no end
-    auto stop = static_cast<unsigned>(__builtin_ctz(after));
-    if (!endsToken(p[stop]) || (first == 1 && !isBlank(p[0]))) return false;
+    // The token starts after one low byte at most, and `stop` is the first low byte after
+    // its start: 16 when none is among the 16, or 1 when two low bytes lead; either leaves
+    // no room for 1 to 10 digits, and the length test below sends both away.
+    unsigned first = low & 1u;
+    auto stop = static_cast<unsigned>(__builtin_ctz((low & ~1u) | 0x10000u));
     unsigned char lead = p[first];
     bool negative = lead == '-';
     unsigned start = first + (negative || lead == '+');
     unsigned n = stop - start;
+    if (n - 1 >= 10) return false;
+    // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
+    // constant word. What ends the token is a blank or a 26; what stands before it is a blank.
+    bool framed = ((0x104002600ull >> p[stop]) & ((first ? 0x100002600ull >> p[0] : 1u))) & 1u;
     // The digits from `start` on reach the end exactly when the token is a sign and digits.
-    if (n - 1 >= 10 || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
-    std::uint64_t magnitude = decimalValue(p + start, n);
+    if (!framed || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
+    std::uint64_t magnitude = digitsEndingAt(p + stop, n);
     if (magnitude > 2147483647u + negative) return false;
-    takeUpTo(stream, p + stop);
+    // `p` is the look-ahead, at next - 1: the byte at `stop` becomes the look-ahead.
+    stream.file.next += stop;
+    stream.currentChar = p[stop];
     value = withSign(static_cast<std::uint32_t>(magnitude), negative);
     return true;
 }
@@ -152,9 +181,13 @@ constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b
 
 inline std::int32_t readLongInt(CheckedStream& stream) {
 #ifdef CHECKER_SSE2
-    const unsigned char* p = detail::lookAheadInBuffer(stream);
+    // The look-ahead taken from the buffer, as `lookAheadInBuffer` finds it, with 32 bytes
+    // readable from it and 15 before it, for the digits' value (`next` never passes `end`).
+    const StreamFile& f = stream.file;
     std::int32_t value;
-    if (p && stream.file.buffer + stream.file.end - p >= 32 && detail::readShortInteger(stream, p, value)) return value;
+    if (f.next >= 16 && f.end - f.next >= 31 && f.buffer[f.next - 1] == stream.currentChar &&
+        detail::readShortInteger(stream, f.buffer + (f.next - 1), value))
+        return value;
 #endif
     return detail::readLongIntInFull(stream);
 }

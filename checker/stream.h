@@ -207,9 +207,28 @@ inline void skipChars(CheckedStream& stream, const CharSet& set) {
     detail::skipRun(stream, set);
 }
 
-// Skips blanks; true when nothing else was left before the end.
+namespace detail {
+// Membership of `Blanks` as one test of a constant word, which a lookup in the set's rows
+// cannot match between two short tokens.
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+}  // namespace detail
+
+// Skips blanks; true when nothing else was left before the end. The step over one blank
+// to a byte that is neither a blank nor a 26, the common case between tokens, is taken
+// here, as `skipChars` takes it.
 inline bool seekEnd(CheckedStream& stream) {
-    skipChars(stream, Blanks);
+    unsigned char c = stream.currentChar;
+    if (!detail::isBlank(c)) return c == EndMarker;
+    StreamFile& f = stream.file;
+    if (f.next < f.end) {
+        unsigned char following = f.buffer[f.next];
+        if (following != EndMarker && !detail::isBlank(following)) {
+            ++f.next;
+            stream.currentChar = following;
+            return false;
+        }
+    }
+    detail::skipRun(stream, Blanks);
     return isAtEnd(stream);
 }
 

@@ -30,7 +30,7 @@ std::string quoting(const std::string& token) {
     return cp866("Вместо \"") + token + cp866("\" ожидалось целое число");
 }
 
-enum class Reader { line, word, skipLine, longInt, integer };
+enum class Reader { line, word, skipLine, longInt, integer, seekEnd };
 
 // What a run of readers made of the contestant's output: what each returned, the comment
 // of the presentation error that ended the run (empty when none did), and the bytes left
@@ -55,6 +55,7 @@ std::string apply(Reader reader, CheckedStream& s) {
     case Reader::skipLine: skipLine(s); return "";
     case Reader::longInt: return std::to_string(readLongInt(s));
     case Reader::integer: return std::to_string(readInteger(s));
+    case Reader::seekEnd: return seekEnd(s) ? "at the end" : "";
     }
     return "?";
 }
@@ -296,12 +297,24 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
     }
     const std::string trailer = " 1 22 333 4444 55555";  // 16 bytes and more after the token
     const std::size_t chunks[] = {static_cast<std::size_t>(-1), 2, 5, 8, 13, 16, 17};
+    // Each file as it stands, and behind a first token of 16 bytes, which puts the token
+    // far enough into the buffer for the fast path to look behind it; there read once after
+    // the first token's blank, and once after a seekEnd that leaves its first byte current.
+    const std::string pad = "0000000000000000 ";
     auto compare = [&](const std::string& file, std::initializer_list<std::size_t> sizes) {
-        const std::vector<Reader> readers = {Reader::longInt, Reader::longInt, Reader::integer};
-        Script expected = byteByByte(file, readers);
-        for (std::size_t chunk : sizes) {
-            SCOPED_TRACE(testing::Message() << "file [" << file << "], chunk " << chunk);
-            EXPECT_EQ(runScript(file, readers, chunk), expected);
+        using enum Reader;
+        const std::pair<std::string, std::vector<Reader>> runs[] = {
+            {file, {longInt, longInt, integer}},
+            {pad + file, {longInt, longInt, longInt, integer}},
+            {pad + file, {longInt, seekEnd, longInt, longInt, integer}},
+        };
+        for (const auto& [bytes, readers] : runs) {
+            Script expected = byteByByte(bytes, readers);
+            for (std::size_t chunk : sizes) {
+                SCOPED_TRACE(testing::Message() << "file [" << bytes << "], " << readers.size() << " readers, chunk "
+                                                << chunk);
+                EXPECT_EQ(runScript(bytes, readers, chunk), expected);
+            }
         }
     };
     for (const std::string& token : tokens)
