@@ -107,20 +107,20 @@ done
 count=10000000
 [ $quick = 1 ] && count=1000000
 echo "W5: $count integers, then $count lines, in output and answer"
-"$make" numbers "$work/numbers.out" $count
-cp "$work/numbers.out" "$work/numbers.ans"
-warm "$work/numbers.out" "$work/numbers.ans"
-series w5-integers "$turns" "$big" 1 "$build/bench/same_integers $work/in $work/numbers.out $work/numbers.ans" \
-  "$bare $work/numbers.out $work/numbers.ans"
-rss w5-integers-check "$build/bench/same_integers" "$work/in" "$work/numbers.out" "$work/numbers.ans"
-rm -f "$work/numbers.out" "$work/numbers.ans"
-"$make" lines "$work/lines.out" $count
-cp "$work/lines.out" "$work/lines.ans"
-warm "$work/lines.out" "$work/lines.ans"
-series w5-lines "$turns" "$big" 1 "$build/bench/same_lines $work/in $work/lines.out $work/lines.ans" \
-  "$bare $work/lines.out $work/lines.ans"
-rss w5-lines-check "$build/bench/same_lines" "$work/in" "$work/lines.out" "$work/lines.ans"
-rm -f "$work/lines.out" "$work/lines.ans"
+# w5 NAME KIND PROGRAM: the series NAME, $count items of KIND (make_workload's) in output
+# and answer, read by the checker PROGRAM on the library, against a bare read of both files.
+w5() {
+  local name=$1 kind=$2 program=$build/bench/$3
+  "$make" "$kind" "$work/$kind.out" $count
+  cp "$work/$kind.out" "$work/$kind.ans"
+  warm "$work/$kind.out" "$work/$kind.ans"
+  series "$name" "$turns" "$big" 1 "$program $work/in $work/$kind.out $work/$kind.ans" \
+    "$bare $work/$kind.out $work/$kind.ans"
+  rss "$name-check" "$program" "$work/in" "$work/$kind.out" "$work/$kind.ans"
+  rm -f "$work/$kind.out" "$work/$kind.ans"
+}
+w5 w5-integers numbers same_integers
+w5 w5-lines lines same_lines
 echo "load after $(cut -d ' ' -f 1-3 /proc/loadavg)" >> "$results/machine"
 
 python3 "$root/bench/report.py" "$results" "$count"
