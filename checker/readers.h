@@ -172,10 +172,14 @@ namespace detail {
 // part of it), the line end is stepped over as `skipLine` would, and true is returned;
 // false, with nothing taken, for anything else, which `readLineInFull` reads.
 [[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
-    const unsigned char* p = lookAheadInBuffer(stream);
-    if (!p || stream.file.buffer + stream.file.end - p < 34) return false;
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    // `lookAheadInBuffer`, in indices: the buffer's bytes are then read at the stream's
+    // place plus a constant, and the next line's place is found a few instructions after
+    // the line end is. The look-ahead stands at next - 1.
+    StreamFile& f = stream.file;
+    const std::size_t next = f.next;
+    if (next == 0 || f.buffer[next - 1] != stream.currentChar || f.end - next < 33) return false;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
     // The bytes up to 26, one comparison for all three line ends; the other control bytes
     // among them are rare in a line and send it to the general path below.
     auto low26 = [](__m128i bytes) {
@@ -184,23 +188,23 @@ namespace detail {
     };
     std::uint32_t found = low26(low) | low26(high) << 16;
     if (found == 0) return false;
-    auto length = static_cast<unsigned>(__builtin_ctz(found));
-    // What is taken from the look-ahead on: the line and an LF or a lone CR, or both bytes
-    // of a CR LF; a 26 is not taken but stays the look-ahead, as `takeByte` leaves it. An
-    // LF, the usual end, is taken on a branch that the processor predicts, and the place
-    // is moved as an index, so that the next line's place waits on the count alone.
-    unsigned taken = length + 1;
-    unsigned char lineEnd = p[length];
+    const std::size_t length = static_cast<unsigned>(__builtin_ctz(found));
+    // The index of the next look-ahead: past an LF or a lone CR, past both bytes of a
+    // CR LF; a 26 is not taken but stays the look-ahead, as `takeByte` leaves it. An LF,
+    // the usual end, is taken on a branch that the processor predicts, so that the next
+    // line's place waits on the count alone.
+    std::size_t after = next + length;
+    unsigned char lineEnd = f.buffer[after - 1];
     if (__builtin_expect(lineEnd != '\n', 0)) {
-        if (lineEnd == EndMarker) taken = length;
+        if (lineEnd == EndMarker) --after;
         else if (lineEnd != '\r') return false;
-        else if (p[taken] == '\n') ++taken;
+        else if (f.buffer[after] == '\n') ++after;
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes), low);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes + 16), high);
     line.length = static_cast<std::uint8_t>(length);
-    stream.file.next += taken;
-    stream.currentChar = p[taken];
+    f.next = static_cast<std::uint32_t>(after + 1);
+    stream.currentChar = f.buffer[after];
     return true;
 }
 #endif
