@@ -65,10 +65,11 @@ inline std::string_view view(const Text& text) { return {text.bytes, text.length
 inline bool operator==(const Text& a, const Text& b) {
     if (a.length != b.length) return false;
 #ifdef CHECKER_SSE2
-    // 32 bytes at a time, inline and, for the short lines a checker mostly compares,
-    // without a branch on the length: a call of memcmp cost as much as reading the line.
-    // The last block is moved back to end at the 255th byte when it would pass it, and in
-    // it the bytes at and past `length`, which are not defined, are masked out.
+    // 32 bytes at a time, inline: a call of memcmp for each of the short lines a checker
+    // mostly compares cost as much as reading them. A text of up to 32 bytes is one block,
+    // so no branch depends on where in that range its length lies. The last block is moved
+    // back to end at the 255th byte when it would pass it, and in it the bytes at and past
+    // `length`, which are not defined, are masked out.
     const unsigned length = a.length;
     auto differing = [&](unsigned from) {  // a bit for each of the 32 bytes that differs
         auto equal = [&](unsigned at) {
