@@ -110,23 +110,21 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) 
 
 namespace {
 
-// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it,
-// out of line so that the common case saves no registers.
-[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line) {
+// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it.
+void readLineByteByByte(CheckedStream& stream, Text& line) {
     line = readToken(stream, nothing, LineEnds);
     skipLine(stream);
 }
 
 }  // namespace
 
-Text readLine(CheckedStream& stream) {
-    Text line;
+void detail::readLineInFull(CheckedStream& stream, Text& line) {
     const unsigned char* first = lookAheadInBuffer(stream);
     const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
     const unsigned char* stop = first ? copyLine(first, limit, line.bytes) : nullptr;
     if (stop == limit) {
-        readLineInFull(stream, line);
-        return line;
+        readLineByteByByte(stream, line);
+        return;
     }
     // A line of at most 255 bytes that ends in the buffer: what readToken up to a line end
     // would have read. Then skipLine's steps over CR and LF, taken here while the byte
@@ -145,7 +143,6 @@ Text readLine(CheckedStream& stream) {
     }
     takeUpTo(stream, stop);
     if (stepLeft) skipLine(stream);
-    return line;
 }
 
 namespace {

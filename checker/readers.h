@@ -29,7 +29,7 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop);
 
 // The rest of the line, blanks kept, without its line end, which is skipped. An empty
 // text at the end of the stream. Ends the run when the line is longer than 255 bytes.
-Text readLine(CheckedStream& stream);
+inline Text readLine(CheckedStream& stream);
 
 // Skips blanks and line ends, then reads one integer token. Ends the run at the end of
 // the stream, on a token longer than 255 bytes, or on one that `parseLongInt` refuses.
@@ -190,6 +190,71 @@ inline std::int32_t readLongInt(CheckedStream& stream) {
         return value;
 #endif
     return detail::readLongIntInFull(stream);
+}
+
+namespace detail {
+// The common case of `readLine`, inline for the same reason as `readShortInteger`, and the
+// rest out of line (readers.cpp): a line of at most 31 bytes that starts at the look-ahead
+// and whose line end, and the byte after it, lie in the buffer.
+
+#ifdef CHECKER_SSE2
+// The line from the look-ahead when its end, an LF, a CR or a 26, is among the 32 bytes
+// there, no other byte below 27 comes before it, and two more bytes stand in the buffer
+// after the 32, so that a CR LF's second byte and the byte after the line end can be read
+// without a test. The 32 bytes are stored into `line` whole (those past the line are not
+// part of it), the line end is stepped over as `skipLine` would, and true is returned;
+// false, with nothing taken, for anything else, which `readLineInFull` reads.
+[[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
+    // `lookAheadInBuffer`, in indices: the buffer's bytes are then read at the stream's
+    // place plus a constant, and the next line's place is found a few instructions after
+    // the line end is. The look-ahead stands at next - 1.
+    StreamFile& f = stream.file;
+    const std::size_t next = f.next;
+    if (next == 0 || f.buffer[next - 1] != stream.currentChar || f.end - next < 33) return false;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
+    // The bytes up to 26, one comparison for all three line ends; the other control bytes
+    // among them are rare in a line and send it to the general path below.
+    auto low26 = [](__m128i bytes) {
+        __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(EndMarker)), bytes);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
+    };
+    std::uint32_t found = low26(low) | low26(high) << 16;
+    if (found == 0) return false;
+    const std::size_t length = static_cast<unsigned>(__builtin_ctz(found));
+    // The index of the next look-ahead: past an LF or a lone CR, past both bytes of a
+    // CR LF; a 26 is not taken but stays the look-ahead, as `takeByte` leaves it. An LF,
+    // the usual end, is taken on a branch that the processor predicts, so that the next
+    // line's place waits on the count alone.
+    std::size_t after = next + length;
+    unsigned char lineEnd = f.buffer[after - 1];
+    if (__builtin_expect(lineEnd != '\n', 0)) {
+        if (lineEnd == EndMarker) --after;
+        else if (lineEnd != '\r') return false;
+        else if (f.buffer[after] == '\n') ++after;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes + 16), high);
+    line.length = static_cast<std::uint8_t>(length);
+    f.next = static_cast<std::uint32_t>(after + 1);
+    stream.currentChar = f.buffer[after];
+    return true;
+}
+#endif
+
+// Everything but the common case of `readShortLine`: the line read straight from the
+// buffer when it lies whole there, else byte by byte; out of line so that the common case
+// saves no registers.
+[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line);
+}  // namespace detail
+
+inline Text readLine(CheckedStream& stream) {
+    Text line;
+#ifdef CHECKER_SSE2
+    if (detail::readShortLine(stream, line)) return line;
+#endif
+    detail::readLineInFull(stream, line);
+    return line;
 }
 
 }  // namespace checker
