@@ -13,11 +13,6 @@
 #include "checker/stream.h"
 #include "checker/text.h"
 
-#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
-#define CHECKER_SSE2 1
-#include <emmintrin.h>
-#endif
-
 namespace checker {
 
 // Skips the rest of the line and its line end: CR, LF or CR LF. Stops at the end.
