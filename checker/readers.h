@@ -202,10 +202,11 @@ namespace detail {
 [[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
     // `lookAheadInBuffer`, in indices: the buffer's bytes are then read at the stream's
     // place plus a constant, and the next line's place is found a few instructions after
-    // the line end is. The look-ahead stands at next - 1.
+    // the line end is. The look-ahead stands at next - 1; a buffer that holds bytes has
+    // `next` past 0.
     StreamFile& f = stream.file;
     const std::size_t next = f.next;
-    if (next == 0 || f.buffer[next - 1] != stream.currentChar || f.end - next < 33) return false;
+    if (f.end - next < 33 || f.buffer[next - 1] != stream.currentChar) return false;
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
     // The bytes up to 26, one comparison for all three line ends; the other control bytes

@@ -77,7 +77,8 @@ inline constexpr CharSet LineEnds{10, 13};
 inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
-// the file and not yet taken.
+// the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer
+// is empty: a refill is always followed by taking its first byte.
 struct StreamFile {
     platform::File file;                        // open while the stream is opened
     std::uint32_t next;                         // index of the next byte to take
