@@ -149,9 +149,9 @@ constexpr bool endsToken(unsigned char b) {
     // no room for 1 to 10 digits, and the length test below sends both away.
     unsigned first = low & 1u;
     auto stop = static_cast<unsigned>(__builtin_ctz((low & ~1u) | 0x10000u));
-    unsigned char lead = p[first];
-    bool negative = lead == '-';
-    unsigned start = first + (negative || lead == '+');
+    // A minus sign is read here; a plus sign, rare in any output, is left to the general path.
+    bool negative = p[first] == '-';
+    unsigned start = first + negative;
     unsigned n = stop - start;
     if (n - 1 >= 10) return false;
     // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
