@@ -37,8 +37,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/checker-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "Workloads in $work"
 
-# Reads the files once, so that the series that follows finds them in the page cache.
-warm() { cat "$@" > /dev/null; }
+# Writes out what is still dirty (the build, the workload just made), so that no writeback
+# runs beside the series that follows, and reads the files once, so that the series finds
+# them in the page cache.
+warm() {
+  sync
+  cat "$@" > /dev/null
+}
 
 # series NAME ROUNDS RUNS WARMUP COMMAND...: one hyperfine run in which the commands take
 # turns, RUNS runs of each per turn, ROUNDS turns; command k is named sk in NAME.json.
@@ -76,7 +81,7 @@ echo "W1: a tiny accepted test"
 printf '1\n' > "$work/in"
 printf 'YES\n5\n' > "$work/out"
 printf 'YES\n5\n' > "$work/ans"
-warm "$work/in" "$work/out" "$work/ans"
+warm "$work/in" "$work/out" "$work/ans" "$check" "$bare"
 series w1 "$turns" "$tiny" 20 "$check $work/in $work/out $work/ans" "$bare $work/in $work/out $work/ans"
 rss w1-check "$check" "$work/in" "$work/out" "$work/ans"
 rss w1-floor "$bare" "$work/in" "$work/out" "$work/ans"
