@@ -79,12 +79,13 @@ inline bool operator==(const Text& a, const Text& b) {
         };
         return ~(equal(from) | equal(from + 16) << 16);
     };
+    auto inText = [](unsigned count) { return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1); };
+    if (length <= 32) return (differing(0) & inText(length)) == 0;
     unsigned from = 0;
     for (; length - from > 32; from += 32)
         if (differing(from) != 0) return false;
     if (from > MaxTextLength - 32) from = MaxTextLength - 32;
-    auto inText = static_cast<std::uint32_t>((std::uint64_t{1} << (length - from)) - 1);
-    return (differing(from) & inText) == 0;
+    return (differing(from) & inText(length - from)) == 0;
 #else
     return view(a) == view(b);
 #endif
