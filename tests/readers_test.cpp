@@ -326,24 +326,28 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
 }
 
 TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
-    static constexpr char bytes[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
-    const std::string letters(bytes, sizeof bytes - 1);
-    std::string text;
-    while (text.size() < 300) text += letters;
-    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
-    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 256, 257, 260};
-    for (std::size_t length : lengths)
-        for (const char* before : {"", "x\n"})
-            for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
-                std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
-                const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
-                Script expected = byteByByte(file, readers);
-                for (std::size_t chunk : chunks) {
-                    SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
-                                                    << ", chunk " << chunk);
-                    EXPECT_EQ(runScript(file, readers, chunk), expected);
+    // Lines of bytes that the short-line path takes (none below 27), and of bytes among
+    // which control bytes send a line to the general path.
+    static constexpr char plain[] = "abc def\x1bghi\x7fjkl\xffmno pqrstuvwxyz";
+    static constexpr char mixed[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
+    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 34, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 34, 256, 257, 260};
+    for (const std::string& letters : {std::string(plain, sizeof plain - 1), std::string(mixed, sizeof mixed - 1)}) {
+        std::string text;
+        while (text.size() < 300) text += letters;
+        for (std::size_t length : lengths)
+            for (const char* before : {"", "x\n"})
+                for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
+                    std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
+                    const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
+                    Script expected = byteByByte(file, readers);
+                    for (std::size_t chunk : chunks) {
+                        SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
+                                                        << ", chunk " << chunk);
+                        EXPECT_EQ(runScript(file, readers, chunk), expected);
+                    }
                 }
-            }
+    }
 }
 
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
