@@ -63,32 +63,31 @@ inline std::string_view view(const Text& text) { return {text.bytes, text.length
 
 // Exact comparison: the same length and the same bytes.
 inline bool operator==(const Text& a, const Text& b) {
+    if (a.length != b.length) return false;
 #ifdef CHECKER_SSE2
     // 32 bytes at a time, inline: a call of memcmp for each of the short lines a checker
-    // mostly compares cost as much as reading them. A text of up to 31 bytes is one block
-    // with its length byte, which comes first in the record, so that the lengths are
-    // compared with the bytes and no branch depends on either. A longer text is compared
-    // in blocks of its bytes, the last moved back to end at the 255th byte when it would
-    // pass it. The bytes past `length`, which are not defined, are masked out.
-    static_assert(offsetof(Text, bytes) == 1, "the length byte stands right before the bytes");
-    auto differing = [](const void* x, const void* y) {  // a bit for each of 32 bytes that differs
+    // mostly compares cost as much as reading them. A text of up to 32 bytes is one block,
+    // so no branch depends on where in that range its length lies. The last block is moved
+    // back to end at the 255th byte when it would pass it, and in it the bytes at and past
+    // `length`, which are not defined, are masked out. The lengths are compared on their
+    // own: one load over the length byte and the bytes, which a reader has just stored
+    // apart, would wait until both stores reach the cache, and cost more than the test.
+    const unsigned length = a.length;
+    auto differing = [&](unsigned from) {  // a bit for each of the 32 bytes that differs
         auto equal = [&](unsigned at) {
-            __m128i same = _mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const char*>(x) + at)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const char*>(y) + at)));
+            __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.bytes + at)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes + at)));
             return static_cast<std::uint32_t>(_mm_movemask_epi8(same));
         };
-        return ~(equal(0) | equal(16) << 16);
+        return ~(equal(from) | equal(from + 16) << 16);
     };
-    const unsigned length = a.length;
-    if (length < 32) return (differing(&a, &b) & ((2u << length) - 1)) == 0;
-    if (b.length != length) return false;
+    auto inText = [](unsigned count) { return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1); };
+    if (length <= 32) return (differing(0) & inText(length)) == 0;
     unsigned from = 0;
     for (; length - from > 32; from += 32)
-        if (differing(a.bytes + from, b.bytes + from) != 0) return false;
+        if (differing(from) != 0) return false;
     if (from > MaxTextLength - 32) from = MaxTextLength - 32;
-    auto inText = static_cast<std::uint32_t>((std::uint64_t{1} << (length - from)) - 1);
-    return (differing(a.bytes + from, b.bytes + from) & inText) == 0;
+    return (differing(from) & inText(length - from)) == 0;
 #else
     return view(a) == view(b);
 #endif
