@@ -37,8 +37,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/checker-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "Workloads in $work"
 
-# Reads the files once, so that the series that follows finds them in the page cache.
-warm() { cat "$@" > /dev/null; }
+# Writes out what is still dirty (the build, the workload just made), so that no writeback
+# runs beside the series that follows, and reads the files once, so that the series finds
+# them in the page cache.
+warm() {
+  sync
+  cat "$@" > /dev/null
+}
 
 # series NAME ROUNDS RUNS WARMUP COMMAND...: one hyperfine run in which the commands take
 # turns, RUNS runs of each per turn, ROUNDS turns; command k is named sk in NAME.json.
@@ -76,7 +81,7 @@ echo "W1: a tiny accepted test"
 printf '1\n' > "$work/in"
 printf 'YES\n5\n' > "$work/out"
 printf 'YES\n5\n' > "$work/ans"
-warm "$work/in" "$work/out" "$work/ans"
+warm "$work/in" "$work/out" "$work/ans" "$check" "$bare"
 series w1 "$turns" "$tiny" 20 "$check $work/in $work/out $work/ans" "$bare $work/in $work/out $work/ans"
 rss w1-check "$check" "$work/in" "$work/out" "$work/ans"
 rss w1-floor "$bare" "$work/in" "$work/out" "$work/ans"
@@ -107,20 +112,20 @@ done
 count=10000000
 [ $quick = 1 ] && count=1000000
 echo "W5: $count integers, then $count lines, in output and answer"
-"$make" numbers "$work/numbers.out" $count
-cp "$work/numbers.out" "$work/numbers.ans"
-warm "$work/numbers.out" "$work/numbers.ans"
-series w5-integers "$turns" "$big" 1 "$build/bench/same_integers $work/in $work/numbers.out $work/numbers.ans" \
-  "$bare $work/numbers.out $work/numbers.ans"
-rss w5-integers-check "$build/bench/same_integers" "$work/in" "$work/numbers.out" "$work/numbers.ans"
-rm -f "$work/numbers.out" "$work/numbers.ans"
-"$make" lines "$work/lines.out" $count
-cp "$work/lines.out" "$work/lines.ans"
-warm "$work/lines.out" "$work/lines.ans"
-series w5-lines "$turns" "$big" 1 "$build/bench/same_lines $work/in $work/lines.out $work/lines.ans" \
-  "$bare $work/lines.out $work/lines.ans"
-rss w5-lines-check "$build/bench/same_lines" "$work/in" "$work/lines.out" "$work/lines.ans"
-rm -f "$work/lines.out" "$work/lines.ans"
+# w5 NAME KIND PROGRAM: the series NAME, $count items of KIND (make_workload's) in output
+# and answer, read by the checker PROGRAM on the library, against a bare read of both files.
+w5() {
+  local name=$1 kind=$2 program=$build/bench/$3
+  "$make" "$kind" "$work/$kind.out" $count
+  cp "$work/$kind.out" "$work/$kind.ans"
+  warm "$work/$kind.out" "$work/$kind.ans"
+  series "$name" "$turns" "$big" 1 "$program $work/in $work/$kind.out $work/$kind.ans" \
+    "$bare $work/$kind.out $work/$kind.ans"
+  rss "$name-check" "$program" "$work/in" "$work/$kind.out" "$work/$kind.ans"
+  rm -f "$work/$kind.out" "$work/$kind.ans"
+}
+w5 w5-integers numbers same_integers
+w5 w5-lines lines same_lines
 echo "load after $(cut -d ' ' -f 1-3 /proc/loadavg)" >> "$results/machine"
 
 python3 "$root/bench/report.py" "$results" "$count"

@@ -1,12 +1,6 @@
 #include "checker/readers.h"
 
-#include <bit>
 #include <cstring>
-
-#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
-#define CHECKER_SSE2 1
-#include <emmintrin.h>
-#endif
 
 namespace checker {
 namespace {
@@ -26,34 +20,18 @@ int hexDigit(char c) {
     return -1;
 }
 
-// The fast paths below read a token or a line straight from the buffer when it lies whole
-// there, and then leave the stream exactly as the byte-by-byte readers would. They start
-// from the look-ahead, which must be the byte before `next`, as `takeByte` left it (not
-// one set by `markEnd`), and they need the byte that ends the token or line to stand in
-// the buffer within 256 bytes of the look-ahead; otherwise they take nothing and the
-// byte-by-byte readers go on, which refill, meet the end of the file and read faults as
-// always. Within the buffer no read can fail and the end test has nothing to find but
-// a 26, which they stop at as `takeByte` would.
-
-// The bytes from the look-ahead on, when it was taken from the buffer; else null.
-const unsigned char* lookAheadInBuffer(const CheckedStream& stream) {
-    const StreamFile& f = stream.file;
-    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return nullptr;
-    return f.buffer + (f.next - 1);
-}
+// The fast paths, as readers.h describes them, and their pieces that stand there.
+using detail::decimalValue;
+using detail::endsToken;
+using detail::isBlank;
+using detail::lookAheadInBuffer;
+using detail::takeUpTo;
 
 // How far the fast paths may look from `first`: the end of the buffer, or 256 bytes on,
 // one past the longest token and the byte that ends it.
 const unsigned char* scanLimit(const CheckedStream& stream, const unsigned char* first) {
     const unsigned char* end = stream.file.buffer + stream.file.end;
     return end - first > static_cast<std::ptrdiff_t>(MaxTextLength + 1) ? first + MaxTextLength + 1 : end;
-}
-
-// Takes everything before `stop`, and the byte at `stop` into the look-ahead, as
-// `takeByte` takes it.
-void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
-    stream.file.next = static_cast<std::uint32_t>(stop - stream.file.buffer) + 1;
-    stream.currentChar = *stop;
 }
 
 constexpr bool endsLine(unsigned char b) { return b == '\n' || b == '\r' || b == EndMarker; }
@@ -132,23 +110,21 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) 
 
 namespace {
 
-// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it,
-// out of line so that the common case saves no registers.
-[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line) {
+// readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it.
+void readLineByteByByte(CheckedStream& stream, Text& line) {
     line = readToken(stream, nothing, LineEnds);
     skipLine(stream);
 }
 
 }  // namespace
 
-Text readLine(CheckedStream& stream) {
-    Text line;
+void detail::readLineInFull(CheckedStream& stream, Text& line) {
     const unsigned char* first = lookAheadInBuffer(stream);
     const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
     const unsigned char* stop = first ? copyLine(first, limit, line.bytes) : nullptr;
     if (stop == limit) {
-        readLineInFull(stream, line);
-        return line;
+        readLineByteByByte(stream, line);
+        return;
     }
     // A line of at most 255 bytes that ends in the buffer: what readToken up to a line end
     // would have read. Then skipLine's steps over CR and LF, taken here while the byte
@@ -167,15 +143,9 @@ Text readLine(CheckedStream& stream) {
     }
     takeUpTo(stream, stop);
     if (stepLeft) skipLine(stream);
-    return line;
 }
 
 namespace {
-
-// A blank or a 26: what ends an integer token, in the token or in the file.
-constexpr bool endsToken(unsigned char b) {
-    return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
-}
 
 constexpr bool endsTokenAsDefined() {
     for (int b = 0; b < 256; ++b) {
@@ -193,8 +163,6 @@ static_assert(endsTokenAsDefined());
     streamError(stream, presentationError, view(message));
 }
 
-constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
-
 // How many decimal digits stand at `p`, up to 16; 16 bytes at `p` are readable.
 unsigned leadingDigits(const unsigned char* p) {
 #ifdef CHECKER_SSE2
@@ -207,63 +175,6 @@ unsigned leadingDigits(const unsigned char* p) {
     return n;
 #endif
 }
-
-// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
-// the digits are moved to the top of a little-endian word, below them stand zeros, and
-// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
-[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Bytes after the digits may borrow, but only from bytes that the shift drops.
-    word = (word - 0x3030303030303030u) << (8 * (8 - n));
-    word = word * 10 + (word >> 8);
-    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-}
-
-// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
-// readable.
-[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
-    if (n <= 8) return digitValue(p, n);
-    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
-    return high * 100000000ull + digitValue(p + n - 8, 8);
-}
-
-#ifdef CHECKER_SSE2
-// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there are
-// readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
-// byte that ends the token, all among the 16. Found from two masks of one load, so the next
-// token's place is known a few instructions after this one's; the value is added up aside.
-// The token is then taken and true returned; false, with nothing taken, for anything else,
-// which the general path reads.
-[[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
-    // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
-    // checks below send to the general path.
-    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
-    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
-
-    auto first = static_cast<unsigned>(__builtin_ctz(~low));  // 16 when all are low
-    unsigned after = low & (~1u << first);
-    if (first > 1 || after == 0) return false;  // more than one byte before the token, or no end
-    auto stop = static_cast<unsigned>(__builtin_ctz(after));
-    if (!endsToken(p[stop]) || (first == 1 && !isBlank(p[0]))) return false;
-    unsigned char lead = p[first];
-    bool negative = lead == '-';
-    unsigned start = first + (negative || lead == '+');
-    unsigned n = stop - start;
-    // The digits from `start` on reach the end exactly when the token is a sign and digits.
-    if (n - 1 >= 10 || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
-    std::uint64_t magnitude = decimalValue(p + start, n);
-    if (magnitude > 2147483647u + negative) return false;
-    takeUpTo(stream, p + stop);
-    auto bits = static_cast<std::uint32_t>(magnitude);
-    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
-    return true;
-}
-#endif
 
 // `skipChars(Blanks)` and the integer token after the blanks, read straight from the
 // buffer when both lie whole in it and a byte that ends the token follows within 256 bytes
@@ -287,8 +198,7 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
                 std::uint64_t magnitude = decimalValue(p, n);
                 if (magnitude <= bound) {
                     takeUpTo(stream, p + n);
-                    auto bits = static_cast<std::uint32_t>(magnitude);
-                    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+                    value = detail::withSign(static_cast<std::uint32_t>(magnitude), negative);
                     return true;
                 }
             }
@@ -306,9 +216,10 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
 }
 
 
-// Everything but the common case of `readShortInteger`, out of line so that the common
-// case saves no registers.
-[[gnu::noinline]] std::int32_t readLongIntInFull(CheckedStream& stream) {
+
+}  // namespace
+
+std::int32_t detail::readLongIntInFull(CheckedStream& stream) {
     std::int32_t value;
     if (readWholeInteger(stream, value)) return value;
     skipChars(stream, Blanks);
@@ -317,17 +228,6 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
     std::optional<std::int32_t> parsed = parseLongInt(token);
     if (!parsed) notAnInteger(stream, view(token));
     return *parsed;
-}
-
-}  // namespace
-
-std::int32_t readLongInt(CheckedStream& stream) {
-#ifdef CHECKER_SSE2
-    const unsigned char* p = lookAheadInBuffer(stream);
-    std::int32_t value;
-    if (p && stream.file.buffer + stream.file.end - p >= 32 && readShortInteger(stream, p, value)) return value;
-#endif
-    return readLongIntInFull(stream);
 }
 
 std::int16_t readInteger(CheckedStream& stream) {

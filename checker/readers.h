@@ -4,7 +4,9 @@
 // charges to the contestant or, in the jury's files, turns into a checker failure.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -22,11 +24,11 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop);
 
 // The rest of the line, blanks kept, without its line end, which is skipped. An empty
 // text at the end of the stream. Ends the run when the line is longer than 255 bytes.
-Text readLine(CheckedStream& stream);
+inline Text readLine(CheckedStream& stream);
 
 // Skips blanks and line ends, then reads one integer token. Ends the run at the end of
 // the stream, on a token longer than 255 bytes, or on one that `parseLongInt` refuses.
-std::int32_t readLongInt(CheckedStream& stream);
+inline std::int32_t readLongInt(CheckedStream& stream);
 
 // `readLongInt`, and ends the run when the value lies outside -32768 to 32767.
 std::int16_t readInteger(CheckedStream& stream);
@@ -41,5 +43,214 @@ namespace detail {
 // `parseLongInt` over any bytes, those of a text or those of a stream's buffer.
 std::optional<std::int32_t> parseInteger(std::string_view bytes);
 }  // namespace detail
+
+namespace detail {
+// The readers' fast paths read a token or a line straight from the buffer when it lies
+// whole there, and then leave the stream exactly as the byte-by-byte readers would. They
+// start from the look-ahead, which must be the byte before `next`, as `takeByte` left it
+// (not one set by `markEnd`), and they need the byte that ends the token or line to stand
+// in the buffer within 256 bytes of the look-ahead; otherwise they take nothing and the
+// byte-by-byte readers go on, which refill, meet the end of the file and read faults as
+// always. Within the buffer no read can fail and the end test has nothing to find but
+// a 26, which they stop at as `takeByte` would. The common case of `readLongInt` stands
+// here, inline, so that a caller's loop keeps the stream's place in a register; the rest
+// is out of line.
+
+// The bytes from the look-ahead on, when it was taken from the buffer; else null.
+inline const unsigned char* lookAheadInBuffer(const CheckedStream& stream) {
+    const StreamFile& f = stream.file;
+    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return nullptr;
+    return f.buffer + (f.next - 1);
+}
+
+// Takes everything before `stop`, and the byte at `stop` into the look-ahead, as
+// `takeByte` takes it.
+inline void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
+    stream.file.next = static_cast<std::uint32_t>(stop - stream.file.buffer) + 1;
+    stream.currentChar = *stop;
+}
+
+// A blank or a 26: what ends an integer token, in the token or in the file.
+constexpr bool endsToken(unsigned char b) {
+    return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
+}
+
+// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
+// the digits are moved to the top of a little-endian word, below them stand zeros, and
+// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
+[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    // Bytes after the digits may borrow, but only from bytes that the shift drops.
+    word = (word - 0x3030303030303030u) << (8 * (8 - n));
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
+// readable.
+[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
+    if (n <= 8) return digitValue(p, n);
+    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
+    return high * 100000000ull + digitValue(p + n - 8, 8);
+}
+
+// `bits` negated modulo 2^32 when `negative`, as two's complement. Without a branch: the
+// signs of a file's integers follow no pattern a processor could predict.
+[[gnu::always_inline]] inline std::int32_t withSign(std::uint32_t bits, bool negative) {
+    std::uint32_t mask = 0u - static_cast<std::uint32_t>(negative);
+    return static_cast<std::int32_t>((bits ^ mask) - mask);
+}
+
+#ifdef CHECKER_SSE2
+// The magnitude of the `n` decimal digits, 1 to 10 of them, that end just before `end`;
+// the 16 bytes before `end` are readable. The bytes before the digits are masked to zero
+// and the sixteen places are joined in pairs, fours and eights by multiply-adds, so that
+// every length takes the same steps.
+[[gnu::always_inline]] inline std::uint64_t digitsEndingAt(const unsigned char* end, unsigned n) {
+    // From keep + n on: 16 - n zeros, then n bytes of all ones.
+    alignas(32) static constexpr unsigned char keep[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0,    0,    0,    0,    0,    0,    0,    0,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
+    __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + n)));
+    const __m128i zero = _mm_setzero_si128();
+    // Each multiply-add takes two 16-bit places, the first times the factor in the low half.
+    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x0001000A)),
+                                    _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x0001000A)));
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 0 to 9,999 each
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+}
+#endif
+
+#ifdef CHECKER_SSE2
+// The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there and
+// 15 before it are readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
+// byte that ends the token, all among the 16. Found from two masks of one load, so the next
+// token's place is known a few instructions after this one's; the value is added up aside.
+// The token is then taken and true returned; false, with nothing taken, for anything else,
+// which the general path reads.
+[[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
+    // checks below send to the general path.
+    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
+    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
+
+    // The token starts after one low byte at most, and `stop` is the first low byte after
+    // its start: 16 when none is among the 16, or 1 when two low bytes lead; either leaves
+    // no room for 1 to 10 digits, and the length test below sends both away.
+    unsigned first = low & 1u;
+    auto stop = static_cast<unsigned>(__builtin_ctz((low & ~1u) | 0x10000u));
+    // A minus sign is read here; a plus sign, rare in any output, is left to the general path.
+    bool negative = p[first] == '-';
+    unsigned start = first + negative;
+    unsigned n = stop - start;
+    if (n - 1 >= 10) return false;
+    // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
+    // constant word. What ends the token is a blank or a 26; what stands before it is a blank.
+    bool framed = ((0x104002600ull >> p[stop]) & ((first ? 0x100002600ull >> p[0] : 1u))) & 1u;
+    // The digits from `start` on reach the end exactly when the token is a sign and digits.
+    if (!framed || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
+    std::uint64_t magnitude = digitsEndingAt(p + stop, n);
+    if (magnitude > 2147483647u + negative) return false;
+    // `p` is the look-ahead, at next - 1: the byte at `stop` becomes the look-ahead.
+    stream.file.next += stop;
+    stream.currentChar = p[stop];
+    value = withSign(static_cast<std::uint32_t>(magnitude), negative);
+    return true;
+}
+#endif
+
+// Everything but the common case of `readShortInteger`, out of line so that the common
+// case saves no registers.
+[[gnu::noinline]] std::int32_t readLongIntInFull(CheckedStream& stream);
+}  // namespace detail
+
+inline std::int32_t readLongInt(CheckedStream& stream) {
+#ifdef CHECKER_SSE2
+    // The look-ahead taken from the buffer, as `lookAheadInBuffer` finds it, with 32 bytes
+    // readable from it and 15 before it, for the digits' value (`next` never passes `end`).
+    const StreamFile& f = stream.file;
+    std::int32_t value;
+    if (f.next >= 16 && f.end - f.next >= 31 && f.buffer[f.next - 1] == stream.currentChar &&
+        detail::readShortInteger(stream, f.buffer + (f.next - 1), value))
+        return value;
+#endif
+    return detail::readLongIntInFull(stream);
+}
+
+namespace detail {
+// The common case of `readLine`, inline for the same reason as `readShortInteger`, and the
+// rest out of line (readers.cpp): a line of at most 31 bytes that starts at the look-ahead
+// and whose line end, and the byte after it, lie in the buffer.
+
+#ifdef CHECKER_SSE2
+// The line from the look-ahead when its end, an LF, a CR or a 26, is among the 32 bytes
+// there, no other byte below 27 comes before it, and two more bytes stand in the buffer
+// after the 32, so that a CR LF's second byte and the byte after the line end can be read
+// without a test. The 32 bytes are stored into `line` whole (those past the line are not
+// part of it), the line end is stepped over as `skipLine` would, and true is returned;
+// false, with nothing taken, for anything else, which `readLineInFull` reads.
+[[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
+    // `lookAheadInBuffer`, in indices: the buffer's bytes are then read at the stream's
+    // place plus a constant, and the next line's place is found a few instructions after
+    // the line end is. The look-ahead stands at next - 1; a buffer that holds bytes has
+    // `next` past 0.
+    StreamFile& f = stream.file;
+    const std::size_t next = f.next;
+    if (f.end - next < 33 || f.buffer[next - 1] != stream.currentChar) return false;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
+    // The bytes up to 26, one comparison for all three line ends; the other control bytes
+    // among them are rare in a line and send it to the general path below.
+    auto low26 = [](__m128i bytes) {
+        __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(EndMarker)), bytes);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
+    };
+    std::uint32_t found = low26(low) | low26(high) << 16;
+    if (found == 0) return false;
+    const std::size_t length = static_cast<unsigned>(__builtin_ctz(found));
+    // The index of the next look-ahead: past an LF or a lone CR, past both bytes of a
+    // CR LF; a 26 is not taken but stays the look-ahead, as `takeByte` leaves it. An LF,
+    // the usual end, is taken on a branch that the processor predicts, so that the next
+    // line's place waits on the count alone.
+    std::size_t after = next + length;
+    unsigned char lineEnd = f.buffer[after - 1];
+    if (__builtin_expect(lineEnd != '\n', 0)) {
+        if (lineEnd == EndMarker) --after;
+        else if (lineEnd != '\r') return false;
+        else if (f.buffer[after] == '\n') ++after;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.bytes + 16), high);
+    line.length = static_cast<std::uint8_t>(length);
+    f.next = static_cast<std::uint32_t>(after + 1);
+    stream.currentChar = f.buffer[after];
+    return true;
+}
+#endif
+
+// Everything but the common case of `readShortLine`: the line read straight from the
+// buffer when it lies whole there, else byte by byte; out of line so that the common case
+// saves no registers.
+[[gnu::noinline]] void readLineInFull(CheckedStream& stream, Text& line);
+}  // namespace detail
+
+inline Text readLine(CheckedStream& stream) {
+    Text line;
+#ifdef CHECKER_SSE2
+    if (detail::readShortLine(stream, line)) return line;
+#endif
+    detail::readLineInFull(stream, line);
+    return line;
+}
 
 }  // namespace checker

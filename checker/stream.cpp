@@ -247,3 +247,11 @@ void detail::skipRun(CheckedStream& stream, const CharSet& set) {
 }
 
 }  // namespace checker
+
+namespace checker {
+static_assert([] {
+    for (int b = 0; b < 256; ++b)
+        if (detail::isBlank(static_cast<unsigned char>(b)) != Blanks.contains(static_cast<unsigned char>(b))) return false;
+    return true;
+}());
+}  // namespace checker

@@ -77,7 +77,8 @@ inline constexpr CharSet LineEnds{10, 13};
 inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
-// the file and not yet taken.
+// the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer
+// is empty: a refill is always followed by taking its first byte.
 struct StreamFile {
     platform::File file;                        // open while the stream is opened
     std::uint32_t next;                         // index of the next byte to take
@@ -207,9 +208,28 @@ inline void skipChars(CheckedStream& stream, const CharSet& set) {
     detail::skipRun(stream, set);
 }
 
-// Skips blanks; true when nothing else was left before the end.
+namespace detail {
+// Membership of `Blanks` as one test of a constant word, which a lookup in the set's rows
+// cannot match between two short tokens.
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+}  // namespace detail
+
+// Skips blanks; true when nothing else was left before the end. The step over one blank
+// to a byte that is neither a blank nor a 26, the common case between tokens, is taken
+// here, as `skipChars` takes it.
 inline bool seekEnd(CheckedStream& stream) {
-    skipChars(stream, Blanks);
+    unsigned char c = stream.currentChar;
+    if (!detail::isBlank(c)) return c == EndMarker;
+    StreamFile& f = stream.file;
+    if (f.next < f.end) {
+        unsigned char following = f.buffer[f.next];
+        if (following != EndMarker && !detail::isBlank(following)) {
+            ++f.next;
+            stream.currentChar = following;
+            return false;
+        }
+    }
+    detail::skipRun(stream, Blanks);
     return isAtEnd(stream);
 }
 

@@ -7,6 +7,13 @@
 #include <string_view>
 #include <type_traits>
 
+// The vector steps of the texts and the readers: SSE2, which every x86-64 processor has.
+// CHECKER_PLAIN_ONLY builds the plain paths alone, which give the same results.
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
+#define CHECKER_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace checker {
 
 inline constexpr std::size_t MaxTextLength = 255;
@@ -55,7 +62,36 @@ Text makeText(Bytes bytes);
 inline std::string_view view(const Text& text) { return {text.bytes, text.length}; }
 
 // Exact comparison: the same length and the same bytes.
-inline bool operator==(const Text& a, const Text& b) { return view(a) == view(b); }
+inline bool operator==(const Text& a, const Text& b) {
+    if (a.length != b.length) return false;
+#ifdef CHECKER_SSE2
+    // 32 bytes at a time, inline: a call of memcmp for each of the short lines a checker
+    // mostly compares cost as much as reading them. A text of up to 32 bytes is one block,
+    // so no branch depends on where in that range its length lies. The last block is moved
+    // back to end at the 255th byte when it would pass it, and in it the bytes at and past
+    // `length`, which are not defined, are masked out. The lengths are compared on their
+    // own: one load over the length byte and the bytes, which a reader has just stored
+    // apart, would wait until both stores reach the cache, and cost more than the test.
+    const unsigned length = a.length;
+    auto differing = [&](unsigned from) {  // a bit for each of the 32 bytes that differs
+        auto equal = [&](unsigned at) {
+            __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.bytes + at)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes + at)));
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(same));
+        };
+        return ~(equal(from) | equal(from + 16) << 16);
+    };
+    auto inText = [](unsigned count) { return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1); };
+    if (length <= 32) return (differing(0) & inText(length)) == 0;
+    unsigned from = 0;
+    for (; length - from > 32; from += 32)
+        if (differing(from) != 0) return false;
+    if (from > MaxTextLength - 32) from = MaxTextLength - 32;
+    return (differing(from) & inText(length - from)) == 0;
+#else
+    return view(a) == view(b);
+#endif
+}
 
 // A text written in UTF-8 in the source and held as its code page 866 bytes, converted
 // while compiling, so that the program's messages read as Russian here and reach the

@@ -30,7 +30,7 @@ std::string quoting(const std::string& token) {
     return cp866("Вместо \"") + token + cp866("\" ожидалось целое число");
 }
 
-enum class Reader { line, word, skipLine, longInt, integer };
+enum class Reader { line, word, skipLine, longInt, integer, seekEnd };
 
 // What a run of readers made of the contestant's output: what each returned, the comment
 // of the presentation error that ended the run (empty when none did), and the bytes left
@@ -55,6 +55,7 @@ std::string apply(Reader reader, CheckedStream& s) {
     case Reader::skipLine: skipLine(s); return "";
     case Reader::longInt: return std::to_string(readLongInt(s));
     case Reader::integer: return std::to_string(readInteger(s));
+    case Reader::seekEnd: return seekEnd(s) ? "at the end" : "";
     }
     return "?";
 }
@@ -296,12 +297,24 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
     }
     const std::string trailer = " 1 22 333 4444 55555";  // 16 bytes and more after the token
     const std::size_t chunks[] = {static_cast<std::size_t>(-1), 2, 5, 8, 13, 16, 17};
+    // Each file as it stands, and behind a first token of 16 bytes, which puts the token
+    // far enough into the buffer for the fast path to look behind it; there read once after
+    // the first token's blank, and once after a seekEnd that leaves its first byte current.
+    const std::string pad = "0000000000000000 ";
     auto compare = [&](const std::string& file, std::initializer_list<std::size_t> sizes) {
-        const std::vector<Reader> readers = {Reader::longInt, Reader::longInt, Reader::integer};
-        Script expected = byteByByte(file, readers);
-        for (std::size_t chunk : sizes) {
-            SCOPED_TRACE(testing::Message() << "file [" << file << "], chunk " << chunk);
-            EXPECT_EQ(runScript(file, readers, chunk), expected);
+        using enum Reader;
+        const std::pair<std::string, std::vector<Reader>> runs[] = {
+            {file, {longInt, longInt, integer}},
+            {pad + file, {longInt, longInt, longInt, integer}},
+            {pad + file, {longInt, seekEnd, longInt, longInt, integer}},
+        };
+        for (const auto& [bytes, readers] : runs) {
+            Script expected = byteByByte(bytes, readers);
+            for (std::size_t chunk : sizes) {
+                SCOPED_TRACE(testing::Message() << "file [" << bytes << "], " << readers.size() << " readers, chunk "
+                                                << chunk);
+                EXPECT_EQ(runScript(bytes, readers, chunk), expected);
+            }
         }
     };
     for (const std::string& token : tokens)
@@ -313,24 +326,28 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
 }
 
 TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
-    static constexpr char bytes[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
-    const std::string letters(bytes, sizeof bytes - 1);
-    std::string text;
-    while (text.size() < 300) text += letters;
-    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
-    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 256, 257, 260};
-    for (std::size_t length : lengths)
-        for (const char* before : {"", "x\n"})
-            for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
-                std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
-                const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
-                Script expected = byteByByte(file, readers);
-                for (std::size_t chunk : chunks) {
-                    SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
-                                                    << ", chunk " << chunk);
-                    EXPECT_EQ(runScript(file, readers, chunk), expected);
+    // Lines of bytes that the short-line path takes (none below 27), and of bytes among
+    // which control bytes send a line to the general path.
+    static constexpr char plain[] = "abc def\x1bghi\x7fjkl\xffmno pqrstuvwxyz";
+    static constexpr char mixed[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
+    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 34, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 34, 256, 257, 260};
+    for (const std::string& letters : {std::string(plain, sizeof plain - 1), std::string(mixed, sizeof mixed - 1)}) {
+        std::string text;
+        while (text.size() < 300) text += letters;
+        for (std::size_t length : lengths)
+            for (const char* before : {"", "x\n"})
+                for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
+                    std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
+                    const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
+                    Script expected = byteByByte(file, readers);
+                    for (std::size_t chunk : chunks) {
+                        SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
+                                                        << ", chunk " << chunk);
+                        EXPECT_EQ(runScript(file, readers, chunk), expected);
+                    }
                 }
-            }
+    }
 }
 
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -60,6 +61,33 @@ TEST(Text, ComparisonIsExact) {
     EXPECT_FALSE(makeText("YES") == makeText("YES "));
     EXPECT_FALSE(makeText("YES") == makeText("yes"));
     EXPECT_FALSE(makeText(std::string("a\0b", 3)) == makeText(std::string("a\0c", 3)));
+}
+
+// Texts are compared in blocks, the last one moved back to end at the 255th byte: at every
+// length next to a block's edge, a difference at the first, a middle or the last byte
+// counts, and the bytes past the length, left as they were, never do.
+TEST(Text, ComparisonAtEveryBlockEdge) {
+    const std::size_t lengths[] = {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 223, 224, 225, 239, 240, 241, 254, 255};
+    for (std::size_t length : lengths) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        Text a, b;
+        std::memset(a.bytes, 'x', sizeof a.bytes);
+        std::memset(b.bytes, 'y', sizeof b.bytes);
+        for (std::size_t k = 0; k < length; ++k) a.bytes[k] = b.bytes[k] = static_cast<char>('a' + k % 26);
+        a.length = b.length = static_cast<std::uint8_t>(length);
+        EXPECT_TRUE(a == b);
+        if (length == 0) continue;
+        for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+            SCOPED_TRACE(testing::Message() << "differing at " << at);
+            Text c = b;
+            c.bytes[at] = '\xff';
+            EXPECT_FALSE(a == c);
+            EXPECT_FALSE(c == a);
+        }
+        Text shorter = b;
+        shorter.length = static_cast<std::uint8_t>(length - 1);
+        EXPECT_FALSE(a == shorter);
+    }
 }
 
 TEST(Text, AppendDecimal) {
