@@ -4,9 +4,7 @@
 // charges to the contestant or, in the jury's files, turns into a checker failure.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -73,27 +71,6 @@ inline void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
 // A blank or a 26: what ends an integer token, in the token or in the file.
 constexpr bool endsToken(unsigned char b) {
     return b <= ' ' && (b == ' ' || b == '\t' || b == '\n' || b == '\r' || b == EndMarker);
-}
-
-// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
-// the digits are moved to the top of a little-endian word, below them stand zeros, and
-// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
-[[gnu::always_inline]] inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Bytes after the digits may borrow, but only from bytes that the shift drops.
-    word = (word - 0x3030303030303030u) << (8 * (8 - n));
-    word = word * 10 + (word >> 8);
-    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-}
-
-// The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
-// readable.
-[[gnu::always_inline]] inline std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
-    if (n <= 8) return digitValue(p, n);
-    unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');
-    return high * 100000000ull + digitValue(p + n - 8, 8);
 }
 
 // `bits` negated modulo 2^32 when `negative`, as two's complement. Without a branch: the

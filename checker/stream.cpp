@@ -246,9 +246,6 @@ void detail::skipRun(CheckedStream& stream, const CharSet& set) {
     stream.currentChar = c;
 }
 
-}  // namespace checker
-
-namespace checker {
 static_assert([] {
     for (int b = 0; b < 256; ++b)
         if (detail::isBlank(static_cast<unsigned char>(b)) != Blanks.contains(static_cast<unsigned char>(b))) return false;

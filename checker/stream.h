@@ -71,9 +71,8 @@ inline constexpr CharSet LineEnds{10, 13};
 
 // The read block. Three streams' buffers lie in the program's zeroed data, where only
 // the pages a read touches take memory, so a run that reads two large files holds about
-// 2 MiB. A block of 512 KiB stays mostly in the processor's second-level cache between the
-// copy that read(2) makes and the scan that follows it, and halves the calls that 256 KiB
-// takes; 64 KiB pays for its many calls, 1 MiB for leaving the cache.
+// 2 MiB. 64 and 128 KiB pay for their many calls; from 256 KiB to 1 MiB the blank tail
+// costs the same within the noise of a shared machine, and 512 KiB halves 256 KiB's calls.
 inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
@@ -188,48 +187,39 @@ inline unsigned char advance(CheckedStream& stream) {
 namespace detail {
 // `skipChars` from a look-ahead in `set`, out of line.
 void skipRun(CheckedStream& stream, const CharSet& set);
-}  // namespace detail
 
-// Advances while the stream is not at its end and the look-ahead is in `set`. The step
-// between two tokens, one byte of the set before one outside it in the buffer, is taken
-// here; longer runs, refills and the end are taken out of line.
-inline void skipChars(CheckedStream& stream, const CharSet& set) {
+// Membership of `Blanks` as one test of a constant word, which a lookup in the set's rows
+// cannot match between two short tokens.
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+
+// `skipChars` over a set whose membership `contains` tests: the step between two tokens,
+// one byte of the set before one outside it in the buffer, is taken here; longer runs,
+// refills and the end are taken out of line.
+template <typename Contains>
+inline void skipWith(CheckedStream& stream, const CharSet& set, Contains contains) {
     unsigned char c = stream.currentChar;
-    if (c == EndMarker || !set.contains(c)) return;
+    if (c == EndMarker || !contains(c)) return;
     StreamFile& f = stream.file;
     if (f.next < f.end) {
         unsigned char following = f.buffer[f.next];
-        if (following != EndMarker && !set.contains(following)) {
+        if (following != EndMarker && !contains(following)) {
             ++f.next;
             stream.currentChar = following;
             return;
         }
     }
-    detail::skipRun(stream, set);
+    skipRun(stream, set);
 }
-
-namespace detail {
-// Membership of `Blanks` as one test of a constant word, which a lookup in the set's rows
-// cannot match between two short tokens.
-constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
 }  // namespace detail
 
-// Skips blanks; true when nothing else was left before the end. The step over one blank
-// to a byte that is neither a blank nor a 26, the common case between tokens, is taken
-// here, as `skipChars` takes it.
+// Advances while the stream is not at its end and the look-ahead is in `set`.
+inline void skipChars(CheckedStream& stream, const CharSet& set) {
+    detail::skipWith(stream, set, [&set](unsigned char b) { return set.contains(b); });
+}
+
+// Skips blanks; true when nothing else was left before the end.
 inline bool seekEnd(CheckedStream& stream) {
-    unsigned char c = stream.currentChar;
-    if (!detail::isBlank(c)) return c == EndMarker;
-    StreamFile& f = stream.file;
-    if (f.next < f.end) {
-        unsigned char following = f.buffer[f.next];
-        if (following != EndMarker && !detail::isBlank(following)) {
-            ++f.next;
-            stream.currentChar = following;
-            return false;
-        }
-    }
-    detail::skipRun(stream, Blanks);
+    detail::skipWith(stream, Blanks, [](unsigned char b) { return detail::isBlank(b); });
     return isAtEnd(stream);
 }
 
