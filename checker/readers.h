@@ -153,12 +153,11 @@ constexpr bool endsToken(unsigned char b) {
 
 inline std::int32_t readLongInt(CheckedStream& stream) {
 #ifdef CHECKER_SSE2
-    // The look-ahead taken from the buffer, as `lookAheadInBuffer` finds it, with 32 bytes
-    // readable from it and 15 before it, for the digits' value (`next` never passes `end`).
+    // The look-ahead taken from the buffer with 32 bytes readable from it, as `quickEnd`
+    // ensures, and 15 before it, for the digits' value.
     const StreamFile& f = stream.file;
     std::int32_t value;
-    if (f.next >= 16 && f.end - f.next >= 31 && f.buffer[f.next - 1] == stream.currentChar &&
-        detail::readShortInteger(stream, f.buffer + (f.next - 1), value))
+    if (f.next >= 16 && f.next < f.quickEnd && detail::readShortInteger(stream, f.buffer + (f.next - 1), value))
         return value;
 #endif
     return detail::readLongIntInFull(stream);
@@ -177,13 +176,13 @@ namespace detail {
 // part of it), the line end is stepped over as `skipLine` would, and true is returned;
 // false, with nothing taken, for anything else, which `readLineInFull` reads.
 [[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
-    // `lookAheadInBuffer`, in indices: the buffer's bytes are then read at the stream's
-    // place plus a constant, and the next line's place is found a few instructions after
-    // the line end is. The look-ahead stands at next - 1; a buffer that holds bytes has
-    // `next` past 0.
+    // The look-ahead taken from the buffer, at next - 1, and 33 bytes after it, as
+    // `quickEnd` ensures. In indices: the buffer's bytes are then read at the stream's place
+    // plus a constant, and the next line's place is found a few instructions after the
+    // line end is.
     StreamFile& f = stream.file;
     const std::size_t next = f.next;
-    if (f.end - next < 33 || f.buffer[next - 1] != stream.currentChar) return false;
+    if (next >= f.quickEnd) return false;
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
     // The bytes up to 26, one comparison for all three line ends; the other control bytes

@@ -72,6 +72,7 @@ void detail::refill(CheckedStream& stream) {
     if (got < 0) streamError(stream, checkerFailure, readFault);
     f.next = 0;
     f.end = static_cast<std::uint32_t>(got);
+    f.quickEnd = f.end > 32 ? f.end - 32 : 0;
 }
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }

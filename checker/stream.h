@@ -78,10 +78,17 @@ inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer
 // is empty: a refill is always followed by taking its first byte.
+//
+// `quickEnd` is the readers' one test before they read straight from the buffer: while
+// `next` lies below it, the look-ahead is the byte before `next`, as `takeByte` took it,
+// and at least 33 bytes follow it in the buffer. A refill sets it 32 bytes short
+// of `end`; `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0
+// until the next refill.
 struct StreamFile {
     platform::File file;                        // open while the stream is opened
     std::uint32_t next;                         // index of the next byte to take
     std::uint32_t end;                          // one past the last byte read
+    std::uint32_t quickEnd;                     // the readers' bound, as above
     unsigned char buffer[StreamBufferSize];
 };
 
@@ -167,7 +174,10 @@ inline std::size_t takeRun(StreamFile& f, const CharSet& set, bool member, std::
 inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == EndMarker; }
 
 // Sets the look-ahead to EndMarker, or to a blank when `atEnd` is false.
-inline void markEnd(CheckedStream& stream, bool atEnd) { stream.currentChar = atEnd ? EndMarker : ' '; }
+inline void markEnd(CheckedStream& stream, bool atEnd) {
+    stream.currentChar = atEnd ? EndMarker : ' ';
+    stream.file.quickEnd = 0;
+}
 
 // The look-ahead; at the end of the stream, a checker failure that ends the run.
 inline unsigned char current(const CheckedStream& stream) {

@@ -30,7 +30,7 @@ std::string quoting(const std::string& token) {
     return cp866("Вместо \"") + token + cp866("\" ожидалось целое число");
 }
 
-enum class Reader { line, word, skipLine, longInt, integer, seekEnd };
+enum class Reader { line, word, skipLine, longInt, integer, seekEnd, blankLookAhead };
 
 // What a run of readers made of the contestant's output: what each returned, the comment
 // of the presentation error that ended the run (empty when none did), and the bytes left
@@ -56,6 +56,7 @@ std::string apply(Reader reader, CheckedStream& s) {
     case Reader::longInt: return std::to_string(readLongInt(s));
     case Reader::integer: return std::to_string(readInteger(s));
     case Reader::seekEnd: return seekEnd(s) ? "at the end" : "";
+    case Reader::blankLookAhead: markEnd(s, false); return "";
     }
     return "?";
 }
@@ -253,6 +254,12 @@ TEST(Readers, SmallFiles) {
         {"blanks hold no integer", " \t\r\n \n", {integer}, {{}, noInteger(), ""}},
         {"26 after blanks", "  \x1a" "5", {longInt}, {{}, noInteger(), ""}},
         {"no second integer", "5 \r\n", {longInt, longInt}, {{"5"}, noInteger(), ""}},
+        // a look-ahead set by markEnd stands in place of the buffer's byte, also where the
+        // readers could read straight from a buffer holding all the rest
+        {"a blank look-ahead before a line", "x\nabc\n" + x255, {line, blankLookAhead, line},
+         {{"x", "", " bc"}, "", x255}},
+        {"a blank look-ahead before an integer", "x\n12 " + x255, {line, blankLookAhead, longInt},
+         {{"x", "", "2"}, "", " " + x255}},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : chunkSizes) {
