@@ -1,5 +1,6 @@
 #include "checker/readers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -116,9 +117,34 @@ void readLineByteByByte(CheckedStream& stream, Text& line) {
     skipLine(stream);
 }
 
+#ifdef CHECKER_SSE2
+// How many bytes the line reader maps at a time: enough that mapping them is rare beside
+// reading their lines, and few enough that they are still in the first-level cache when
+// their lines are read.
+constexpr std::size_t LineMapBlock = 4096;
+static_assert(StreamBufferSize % 64 == 0);
+
+// Maps the bytes from the look-ahead's 64-byte block on, up to LineMapBlock of them and no
+// further than the buffer holds, when the short-line path may read at the look-ahead but
+// the map does not cover it yet; true when it now does. Bytes past the look-ahead are
+// never mapped again, since `next` only grows until the refill that clears the map.
+bool mapLines(StreamFile& f) {
+    if (f.next >= f.quickEnd || f.next < f.lineQuickEnd) return false;
+    const std::size_t from = (f.next - 1) & ~std::size_t{63};
+    const std::size_t to = std::min(from + LineMapBlock, (f.end + std::size_t{63}) & ~std::size_t{63});
+    detail::mapBytes(f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
+    // The short-line path reads the map's bits from next - 1 to next + 30.
+    f.lineQuickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
+    return f.next < f.lineQuickEnd;
+}
+#endif
+
 }  // namespace
 
 void detail::readLineInFull(CheckedStream& stream, Text& line) {
+#ifdef CHECKER_SSE2
+    if (mapLines(stream.file) && readShortLine(stream, line)) return;
+#endif
     const unsigned char* first = lookAheadInBuffer(stream);
     const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
     const unsigned char* stop = first ? copyLine(first, limit, line.bytes) : nullptr;

@@ -172,27 +172,24 @@ namespace detail {
 // The line from the look-ahead when its end, an LF, a CR or a 26, is among the 32 bytes
 // there, no other byte below 27 comes before it, and two more bytes stand in the buffer
 // after the 32, so that a CR LF's second byte and the byte after the line end can be read
-// without a test. The 32 bytes are stored into `line` whole (those past the line are not
-// part of it), the line end is stepped over as `skipLine` would, and true is returned;
-// false, with nothing taken, for anything else, which `readLineInFull` reads.
+// without a test. The line end is found in the line map, and the 32 bytes are stored into
+// `line` whole (those past the line are not part of it); the line end is stepped over as
+// `skipLine` would, and true is returned; false, with nothing taken, for anything else,
+// which `readLineInFull` reads, mapping further bytes as it goes.
 [[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
-    // The look-ahead taken from the buffer, at next - 1, and 33 bytes after it, as
-    // `quickEnd` ensures. In indices: the buffer's bytes are then read at the stream's place
-    // plus a constant, and the next line's place is found a few instructions after the
-    // line end is.
+    // The look-ahead taken from the buffer, at next - 1, 33 bytes after it, and the map over
+    // the 32 from it on, as `lineQuickEnd` ensures. In indices: the next line's place waits
+    // only on this one's, through a load of the map, a shift and a bit scan.
     StreamFile& f = stream.file;
     const std::size_t next = f.next;
-    if (next >= f.quickEnd) return false;
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next - 1));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + next + 15));
-    // The bytes up to 26, one comparison for all three line ends; the other control bytes
-    // among them are rare in a line and send it to the general path below.
-    auto low26 = [](__m128i bytes) {
-        __m128i found = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(EndMarker)), bytes);
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
-    };
-    std::uint32_t found = low26(low) | low26(high) << 16;
+    if (next >= f.lineQuickEnd) return false;
+    const std::size_t at = next - 1;
+    std::uint64_t word;
+    __builtin_memcpy(&word, f.lineMap + at / 8, sizeof word);
+    const auto found = static_cast<std::uint32_t>(word >> (at % 8));
     if (found == 0) return false;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + at));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + at + 16));
     const std::size_t length = static_cast<unsigned>(__builtin_ctz(found));
     // The index of the next look-ahead: past an LF or a lone CR, past both bytes of a
     // CR LF; a 26 is not taken but stays the look-ahead, as `takeByte` leaves it. An LF,

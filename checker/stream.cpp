@@ -73,6 +73,7 @@ void detail::refill(CheckedStream& stream) {
     f.next = 0;
     f.end = static_cast<std::uint32_t>(got);
     f.quickEnd = f.end > 32 ? f.end - 32 : 0;
+    f.lineQuickEnd = 0;
 }
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
@@ -213,6 +214,31 @@ CHECKER_AVX2 std::size_t scanRunAvx2(const unsigned char* from, std::size_t coun
     }
     return n + detail::scanRunPlain(from + n, count - n, set, member, to ? to + n : nullptr);
 }
+
+// The mask of the bytes at most `top` (broadcast in each byte) among the 32 at `from`.
+CHECKER_AVX2 inline std::uint32_t atMost(__m256i top, const unsigned char* from) {
+    __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, top), bytes)));
+}
+
+CHECKER_AVX2 void mapBytesAvx2(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
+    const __m256i bound = _mm256_set1_epi8(static_cast<char>(top));
+    for (std::size_t k = 0; k < count; k += 64) {
+        std::uint64_t bits = atMost(bound, from + k) | std::uint64_t{atMost(bound, from + k + 32)} << 32;
+        __builtin_memcpy(map + k / 8, &bits, sizeof bits);
+    }
+}
+#endif
+
+#ifdef CHECKER_SSE2
+void mapBytesSse2(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
+    const __m128i bound = _mm_set1_epi8(static_cast<char>(top));
+    for (std::size_t k = 0; k < count; k += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        auto bits = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, bound), bytes)));
+        __builtin_memcpy(map + k / 8, &bits, sizeof bits);
+    }
+}
 #endif
 
 // The first call decides, once, which scanner serves every later one.
@@ -222,9 +248,40 @@ std::size_t chooseScanner(const unsigned char* from, std::size_t count, const Ch
     return detail::scanRun(from, count, set, member, to);
 }
 
+// Likewise for the mapper.
+void chooseMapper(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
+    detail::ByteMapper fastest = detail::vectorMappers()[0];
+    detail::mapBytes = fastest ? fastest : detail::mapBytesPlain;
+    detail::mapBytes(from, count, top, map);
+}
+
 }  // namespace
 
 detail::RunScanner detail::scanRun = chooseScanner;
+detail::ByteMapper detail::mapBytes = chooseMapper;
+
+void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
+    for (std::size_t k = 0; k < count; k += 8) {
+        unsigned bits = 0;
+        for (unsigned j = 0; j < 8; ++j) bits |= unsigned{from[k + j] <= top} << j;
+        map[k / 8] = static_cast<unsigned char>(bits);
+    }
+}
+
+const detail::ByteMapper* detail::vectorMappers() {
+    static constinit ByteMapper available[3] = {};
+    if (available[0]) return available;
+    std::size_t n = 0;
+#ifdef CHECKER_AVX2_SCAN
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) available[n++] = mapBytesAvx2;
+#endif
+#ifdef CHECKER_SSE2
+    available[n++] = mapBytesSse2;
+#endif
+    (void)n;
+    return available;
+}
 
 detail::RunScanner detail::vectorScanner() {
 #ifdef CHECKER_AVX2_SCAN

@@ -84,12 +84,20 @@ inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 // and at least 33 bytes follow it in the buffer. A refill sets it 32 bytes short
 // of `end`; `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0
 // until the next refill.
+//
+// The line map serves the line reader alone: bit i % 8 of lineMap[i / 8] is set when
+// buffer[i] is at most 26, which takes in the three line ends. The reader maps a few
+// kilobytes at a time, ahead of where it reads, so that a line's end is found with one
+// load and a bit scan; `lineQuickEnd` is `quickEnd` where the map covers the 32 bytes from
+// the look-ahead on, and 0 where it does not yet, as after a refill or a `markEnd`.
 struct StreamFile {
     platform::File file;                        // open while the stream is opened
     std::uint32_t next;                         // index of the next byte to take
     std::uint32_t end;                          // one past the last byte read
     std::uint32_t quickEnd;                     // the readers' bound, as above
+    std::uint32_t lineQuickEnd;                 // the line reader's bound, as above
     unsigned char buffer[StreamBufferSize];
+    unsigned char lineMap[StreamBufferSize / 8 + 8];  // 8 bytes readable at any byte's bit
 };
 
 // Cleared (all zero) until `open`; `opened` stays false after a failed open.
@@ -153,6 +161,18 @@ std::size_t scanRunPlain(const unsigned char* from, std::size_t count, const Cha
 // The vector scanner when this build has one and the processor runs it; else null.
 RunScanner vectorScanner();
 
+// Sets bit k % 8 of map[k / 8] when from[k] is at most `top`, and clears it otherwise, for
+// each k below `count`, a multiple of 64: the line map's bits (readers.h).
+using ByteMapper = void (*)(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
+
+// The mapper the processor runs fastest, chosen on its first call; always the same bits as
+// `mapBytesPlain`.
+extern ByteMapper mapBytes;
+// Byte by byte: the definition the faster mappers follow.
+void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
+// The vector mappers this build has and the processor runs, fastest first, ended by null.
+const ByteMapper* vectorMappers();
+
 // Takes out of the buffer, without refilling it, the bytes that follow while they are
 // ordinary bytes whose membership of `set` is `member`, at most `limit` of them, copying
 // them to `to` unless it is null (bytes past them, up to to + limit, may be written too);
@@ -177,6 +197,7 @@ inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == 
 inline void markEnd(CheckedStream& stream, bool atEnd) {
     stream.currentChar = atEnd ? EndMarker : ' ';
     stream.file.quickEnd = 0;
+    stream.file.lineQuickEnd = 0;
 }
 
 // The look-ahead; at the end of the stream, a checker failure that ends the run.

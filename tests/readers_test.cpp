@@ -357,6 +357,26 @@ TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
     }
 }
 
+// Lines of every length from 0 to 40 with every line end, over several of the line map's
+// blocks and across the buffer's refills, which leave the map's bits of the bytes before
+// them behind: each line is read as the byte-by-byte readers read it, wherever it falls
+// against a block of the map or the end of a read.
+TEST(Readers, ManyLinesReadAsTheTokenPath) {
+    std::string file;
+    std::size_t lines = 0;
+    const char* ends[] = {"\n", "\r\n", "\r", "\n", "\n\r", "\n"};
+    for (std::size_t k = 0; file.size() < 40000; ++k, ++lines) {
+        for (std::size_t i = 0; i < k % 41; ++i) file += static_cast<char>(k % 97 == 0 && i == 5 ? '\t' : 'a' + (k + i) % 26);
+        file += ends[k % 6];
+    }
+    const std::vector<Reader> readers(lines + 1, Reader::line);
+    Script expected = byteByByte(file, readers);
+    for (std::size_t chunk : {static_cast<std::size_t>(-1), std::size_t{4099}, std::size_t{8000}, std::size_t{12007}}) {
+        SCOPED_TRACE(testing::Message() << "chunk " << chunk);
+        EXPECT_EQ(runScript(file, readers, chunk), expected);
+    }
+}
+
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
 TEST(Readers, ALongNotAnIntegerMessageIsCut) {
     auto letters = [](std::size_t n) {

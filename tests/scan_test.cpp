@@ -95,6 +95,42 @@ TEST(RunScan, TheVectorScannerCountsAndCopiesAsThePlainOne) {
     }
 }
 
+// Each vector mapper sets the bits that the plain one sets, for every byte value in every
+// lane of a 64-byte block and every bound the readers might use, over blocks that start
+// anywhere; bits outside the blocks mapped stay as they were.
+TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
+    const detail::ByteMapper* mappers = detail::vectorMappers();
+    if (!mappers[0]) GTEST_SKIP() << "no vector mapper in this build";
+    constexpr std::size_t count = 3 * 64;
+    std::vector<unsigned char> from(count + 63);
+    for (const detail::ByteMapper* mapper = mappers; *mapper; ++mapper) {
+        for (int top : {0, 9, 25, 26, 27, 32, 127, 128, 254, 255}) {
+            for (std::size_t offset : {0u, 1u, 31u, 63u}) {
+                for (int value = 0; value < 256; ++value) {
+                    // The value in every lane in turn, the other lanes cycling through all bytes.
+                    for (std::size_t k = 0; k < from.size(); ++k) from[k] = static_cast<unsigned char>(k * 37 + static_cast<std::size_t>(value));
+                    for (std::size_t lane = 0; lane < 64; lane += 7) from[offset + 64 + lane] = static_cast<unsigned char>(value);
+                    unsigned char plain[count / 8 + 1], vector[count / 8 + 1];
+                    std::memset(plain, 0xA5, sizeof plain);
+                    std::memset(vector, 0xA5, sizeof vector);
+                    detail::mapBytesPlain(from.data() + offset, count, static_cast<unsigned char>(top), plain);
+                    (*mapper)(from.data() + offset, count, static_cast<unsigned char>(top), vector);
+                    if (std::memcmp(plain, vector, sizeof plain) != 0) {
+                        ADD_FAILURE() << "mapper " << mapper - mappers << ", bound " << top << ", offset " << offset
+                                      << ", value " << value;
+                        return;
+                    }
+                }
+            }
+        }
+        // The plain one's bits, as its definition states.
+        for (std::size_t k = 0; k < count; ++k) from[k] = static_cast<unsigned char>(k);
+        unsigned char bits[count / 8];
+        detail::mapBytesPlain(from.data(), count, 26, bits);
+        for (std::size_t k = 0; k < count; ++k) EXPECT_EQ((bits[k / 8] >> (k % 8)) & 1, k <= 26 ? 1 : 0) << k;
+    }
+}
+
 // skipChars over a blank tail read in whole blocks: a stop byte at the edges of a vector,
 // of the long skip and of the buffer stays current, and a tail that fills whole buffers
 // ends the stream. Each stop is a byte outside the blanks, 26 among them, which ends it.
