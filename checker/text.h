@@ -73,21 +73,22 @@ inline bool operator==(const Text& a, const Text& b) {
     // own: one load over the length byte and the bytes, which a reader has just stored
     // apart, would wait until both stores reach the cache, and cost more than the test.
     const unsigned length = a.length;
-    auto differing = [&](unsigned from) {  // a bit for each of the 32 bytes that differs
+    // How many of the 32 bytes from `from` on are equal before the first that differs; 32
+    // when none does.
+    auto equalRun = [&](unsigned from) {
         auto equal = [&](unsigned at) {
-            __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.bytes + at)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes + at)));
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(same));
+            __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.bytes + from + at)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes + from + at)));
+            return static_cast<std::uint64_t>(_mm_movemask_epi8(same));
         };
-        return ~(equal(from) | equal(from + 16) << 16);
+        return static_cast<unsigned>(__builtin_ctzll(~(equal(0) | equal(16) << 16)));
     };
-    auto inText = [](unsigned count) { return static_cast<std::uint32_t>((std::uint64_t{1} << count) - 1); };
-    if (length <= 32) return (differing(0) & inText(length)) == 0;
+    if (length <= 32) return equalRun(0) >= length;
     unsigned from = 0;
     for (; length - from > 32; from += 32)
-        if (differing(from) != 0) return false;
+        if (equalRun(from) != 32) return false;
     if (from > MaxTextLength - 32) from = MaxTextLength - 32;
-    return (differing(from) & inText(length - from)) == 0;
+    return equalRun(from) >= length - from;
 #else
     return view(a) == view(b);
 #endif
