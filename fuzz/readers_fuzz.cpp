@@ -220,6 +220,24 @@ void compareScanners(std::string_view file) {
             }
 }
 
+// Each vector mapper against the byte-by-byte one, at every alignment of the first 64
+// bytes, over all whole 64-byte blocks of the file from there, for the line map's bound and
+// a bound of the file's own: the same bits.
+void compareMappers(std::string_view file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::string fast(file.size() / 8 + 1, '\0'), plain(file.size() / 8 + 1, '\0');
+    for (const detail::ByteMapper* mapper = detail::vectorMappers(); *mapper; ++mapper)
+        for (std::size_t start = 0; start < 64 && start + 64 <= file.size(); ++start)
+            for (unsigned char top : {EndMarker, static_cast<unsigned char>(file[0])}) {
+                std::size_t count = (file.size() - start) & ~std::size_t{63};
+                auto* f = reinterpret_cast<unsigned char*>(fast.data());
+                auto* p = reinterpret_cast<unsigned char*>(plain.data());
+                (*mapper)(bytes + start, count, top, f);
+                detail::mapBytesPlain(bytes + start, count, top, p);
+                if (fast.compare(0, count / 8, plain, 0, count / 8) != 0) __builtin_trap();
+            }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -246,6 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string expectedConsole = expected.code < 0 ? "" : consoleOf(expected.code, expected.message);
     compareScanners(file);
+    compareMappers(file);
 
     std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
     if (readSize != 0) readSizes.push_back(readSize);
