@@ -86,6 +86,27 @@ series w1 "$turns" "$tiny" 20 "$check $work/in $work/out $work/ans" "$bare $work
 rss w1-check "$check" "$work/in" "$work/out" "$work/ans"
 rss w1-floor "$bare" "$work/in" "$work/out" "$work/ans"
 
+# The readers' workloads come before the blank tail's large files: writing, reading and
+# removing gigabytes keeps the machine busy for a while after each series, which the
+# readers' short runs, bound by the processor, would measure too.
+count=10000000
+[ $quick = 1 ] && count=1000000
+echo "W5: $count integers, then $count lines, in output and answer"
+# w5 NAME KIND PROGRAM: the series NAME, $count items of KIND (make_workload's) in output
+# and answer, read by the checker PROGRAM on the library, against a bare read of both files.
+w5() {
+  local name=$1 kind=$2 program=$build/bench/$3
+  "$make" "$kind" "$work/$kind.out" $count
+  cp "$work/$kind.out" "$work/$kind.ans"
+  warm "$work/$kind.out" "$work/$kind.ans"
+  series "$name" "$turns" "$big" 1 "$program $work/in $work/$kind.out $work/$kind.ans" \
+    "$bare $work/$kind.out $work/$kind.ans"
+  rss "$name-check" "$program" "$work/in" "$work/$kind.out" "$work/$kind.ans"
+  rm -f "$work/$kind.out" "$work/$kind.ans"
+}
+w5 w5-integers numbers same_integers
+w5 w5-lines lines same_lines
+
 # The blank tail at each size, one file at a time so that the disk holds one at most.
 free_gib=$(( $(df -Pk "$work" | awk 'NR == 2 { print $4 }') / 1048576 ))
 for gib in $sizes; do
@@ -109,23 +130,6 @@ for gib in $sizes; do
   rm -f "$work/tail"
 done
 
-count=10000000
-[ $quick = 1 ] && count=1000000
-echo "W5: $count integers, then $count lines, in output and answer"
-# w5 NAME KIND PROGRAM: the series NAME, $count items of KIND (make_workload's) in output
-# and answer, read by the checker PROGRAM on the library, against a bare read of both files.
-w5() {
-  local name=$1 kind=$2 program=$build/bench/$3
-  "$make" "$kind" "$work/$kind.out" $count
-  cp "$work/$kind.out" "$work/$kind.ans"
-  warm "$work/$kind.out" "$work/$kind.ans"
-  series "$name" "$turns" "$big" 1 "$program $work/in $work/$kind.out $work/$kind.ans" \
-    "$bare $work/$kind.out $work/$kind.ans"
-  rss "$name-check" "$program" "$work/in" "$work/$kind.out" "$work/$kind.ans"
-  rm -f "$work/$kind.out" "$work/$kind.ans"
-}
-w5 w5-integers numbers same_integers
-w5 w5-lines lines same_lines
 echo "load after $(cut -d ' ' -f 1-3 /proc/loadavg)" >> "$results/machine"
 
 python3 "$root/bench/report.py" "$results" "$count"

@@ -20,11 +20,16 @@ inline constexpr std::size_t MaxTextLength = 255;
 
 // Trivially copyable, and empty when zeroed and when declared (`Text t;`). Only the
 // length starts zeroed: the bytes past it are never looked at, and leaving them alone is
-// what lets a reader fill a token without clearing all 255 of them first.
-struct Text {
-    std::uint8_t length = 0;    // bytes in use, 0 to MaxTextLength
+// what lets a reader fill a token without clearing all 255 of them first. The bytes come
+// first, on a 16-byte boundary, so that a reader's 16-byte stores into a text and the
+// comparison's 16-byte loads from it fall on the same boundaries: the loads then take
+// their bytes straight from the stores, where misaligned ones, one byte on, measured a
+// fifth slower on the comparison of short lines.
+struct alignas(16) Text {
     char bytes[MaxTextLength];  // the first `length` bytes are the text
+    std::uint8_t length = 0;    // bytes in use, 0 to MaxTextLength
 };
+static_assert(sizeof(Text) == MaxTextLength + 1);
 
 // Bytes to put into a text as they stand: a text's view, a code page 866 text, a string
 // from a file or the command line. A string literal must be ASCII: UTF-8 letters in the
