@@ -81,11 +81,12 @@ constexpr bool endsToken(unsigned char b) {
 }
 
 #ifdef CHECKER_SSE2
-// The magnitude of the `n` decimal digits, 1 to 10 of them, that end just before `end`;
-// the 16 bytes before `end` are readable. The bytes before the digits are masked to zero
-// and the sixteen places are joined in pairs, fours and eights by multiply-adds, so that
-// every length takes the same steps.
-[[gnu::always_inline]] inline std::uint64_t digitsEndingAt(const unsigned char* end, unsigned n) {
+// The magnitude of the `n` bytes, 1 to 10 of them, that end just before `end`, when all
+// are decimal digits; the 16 bytes before `end` are readable. The bytes before the `n`
+// are masked to zero and the sixteen places are joined in pairs, fours and eights by
+// multiply-adds, so that every length takes the same steps. False, with `magnitude` not
+// set, when a byte is no digit.
+[[gnu::always_inline]] inline bool digitsEndingAt(const unsigned char* end, unsigned n, std::uint64_t& magnitude) {
     // From keep + n on: 16 - n zeros, then n bytes of all ones.
     alignas(32) static constexpr unsigned char keep[32] = {0,    0,    0,    0,    0,    0,    0,    0,
                                                            0,    0,    0,    0,    0,    0,    0,    0,
@@ -94,6 +95,8 @@ constexpr bool endsToken(unsigned char b) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16));
     __m128i digits = _mm_and_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')),
                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + n)));
+    // Each place holds 0 to 9 exactly when its byte is a digit or was masked.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)) != 0xFFFF) return false;
     const __m128i zero = _mm_setzero_si128();
     // Each multiply-add takes two 16-bit places, the first times the factor in the low half.
     __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x0001000A)),
@@ -101,25 +104,25 @@ constexpr bool endsToken(unsigned char b) {
     __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 0 to 9,999 each
     __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
     auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-    return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+    magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+    return true;
 }
 #endif
 
 #ifdef CHECKER_SSE2
 // The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there and
-// 15 before it are readable): at most one blank, a sign, 1 to 10 decimal digits within the range, and the
-// byte that ends the token, all among the 16. Found from two masks of one load, so the next
-// token's place is known a few instructions after this one's; the value is added up aside.
-// The token is then taken and true returned; false, with nothing taken, for anything else,
-// which the general path reads.
+// 15 before it are readable): at most one blank, a sign, 1 to 10 decimal digits within
+// the range, and the byte that ends the token, all among the 16. Its bounds come from the
+// mask of the bytes up to 32 in one load, so the next token's place is known a few
+// instructions after this one's; its digits are checked and added up aside, from a load
+// that ends at the token. The token is then taken and true returned; false, with nothing
+// taken, for anything else, which the general path reads.
 [[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
     // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
     // checks below send to the general path.
     unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
-    __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    unsigned digits = mask(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets));
 
     // The token starts after one low byte at most, and `stop` is the first low byte after
     // its start: 16 when none is among the 16, or 1 when two low bytes lead; either leaves
@@ -134,10 +137,9 @@ constexpr bool endsToken(unsigned char b) {
     // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
     // constant word. What ends the token is a blank or a 26; what stands before it is a blank.
     bool framed = ((0x104002600ull >> p[stop]) & ((first ? 0x100002600ull >> p[0] : 1u))) & 1u;
-    // The digits from `start` on reach the end exactly when the token is a sign and digits.
-    if (!framed || static_cast<unsigned>(__builtin_ctz(~(digits >> start))) != n) return false;
-    std::uint64_t magnitude = digitsEndingAt(p + stop, n);
-    if (magnitude > 2147483647u + negative) return false;
+    // The token is a sign and digits exactly when the n bytes before `stop` are digits.
+    std::uint64_t magnitude;
+    if (!framed || !digitsEndingAt(p + stop, n, magnitude) || magnitude > 2147483647u + negative) return false;
     // `p` is the look-ahead, at next - 1: the byte at `stop` becomes the look-ahead.
     stream.file.next += stop;
     stream.currentChar = p[stop];
