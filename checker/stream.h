@@ -223,17 +223,18 @@ void skipRun(CheckedStream& stream, const CharSet& set);
 // cannot match between two short tokens.
 constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
 
-// `skipChars` over a set whose membership `contains` tests: the step between two tokens,
-// one byte of the set before one outside it in the buffer, is taken here; longer runs,
-// refills and the end are taken out of line.
-template <typename Contains>
-inline void skipWith(CheckedStream& stream, const CharSet& set, Contains contains) {
-    unsigned char c = stream.currentChar;
-    if (c == EndMarker || !contains(c)) return;
+// `skipChars` over a set, with `joins` telling whether a byte continues the run: a member
+// of the set that is no 26, so that `joins` is false for EndMarker. The step between two
+// tokens, one byte of the set before one outside it in the buffer, is taken here, where a
+// 26 in the buffer becomes the look-ahead as `takeByte` makes it; longer runs, refills and
+// the end are taken out of line.
+template <typename Joins>
+inline void skipWith(CheckedStream& stream, const CharSet& set, Joins joins) {
+    if (!joins(stream.currentChar)) return;
     StreamFile& f = stream.file;
     if (f.next < f.end) {
         unsigned char following = f.buffer[f.next];
-        if (following != EndMarker && !contains(following)) {
+        if (!joins(following)) {
             ++f.next;
             stream.currentChar = following;
             return;
@@ -245,7 +246,7 @@ inline void skipWith(CheckedStream& stream, const CharSet& set, Contains contain
 
 // Advances while the stream is not at its end and the look-ahead is in `set`.
 inline void skipChars(CheckedStream& stream, const CharSet& set) {
-    detail::skipWith(stream, set, [&set](unsigned char b) { return set.contains(b); });
+    detail::skipWith(stream, set, [&set](unsigned char b) { return b != EndMarker && set.contains(b); });
 }
 
 // Skips blanks; true when nothing else was left before the end.

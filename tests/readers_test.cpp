@@ -253,6 +253,8 @@ TEST(Readers, SmallFiles) {
         {"an empty file holds no integer", "", {longInt}, {{}, noInteger(), ""}},
         {"blanks hold no integer", " \t\r\n \n", {integer}, {{}, noInteger(), ""}},
         {"26 after blanks", "  \x1a" "5", {longInt}, {{}, noInteger(), ""}},
+        {"26 after one blank", " \x1a" "5", {longInt}, {{}, noInteger(), ""}},
+        {"seekEnd over one blank to 26", "7 \x1a" "5", {longInt, seekEnd}, {{"7", "at the end"}, "", ""}},
         {"no second integer", "5 \r\n", {longInt, longInt}, {{"5"}, noInteger(), ""}},
         // a look-ahead set by markEnd stands in place of the buffer's byte, also where the
         // readers could read straight from a buffer holding all the rest
