@@ -135,8 +135,10 @@ constexpr bool endsToken(unsigned char b) {
     unsigned n = stop - start;
     if (n - 1 >= 10) return false;
     // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
-    // constant word. What ends the token is a blank or a 26; what stands before it is a blank.
-    bool framed = ((0x104002600ull >> p[stop]) & ((first ? 0x100002600ull >> p[0] : 1u))) & 1u;
+    // constant word. What ends the token is a blank or a 26; what stands before it is a
+    // blank, and a token that starts at p[0] is tested as if a blank stood there.
+    const unsigned lead = first ? p[0] : ' ';
+    bool framed = (0x104002600ull >> p[stop]) & (0x100002600ull >> lead) & 1u;
     // The token is a sign and digits exactly when the n bytes before `stop` are digits.
     std::uint64_t magnitude;
     if (!framed || !digitsEndingAt(p + stop, n, magnitude) || magnitude > 2147483647u + negative) return false;
