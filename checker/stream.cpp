@@ -269,17 +269,19 @@ void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigne
 }
 
 const detail::ByteMapper* detail::vectorMappers() {
+    // Filled on the first call; a build without vector steps leaves it empty.
     static constinit ByteMapper available[3] = {};
-    if (available[0]) return available;
-    std::size_t n = 0;
+    static constinit bool found = false;
+    if (found) return available;
+    [[maybe_unused]] ByteMapper* slot = available;
 #ifdef CHECKER_AVX2_SCAN
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) available[n++] = mapBytesAvx2;
+    if (__builtin_cpu_supports("avx2")) *slot++ = mapBytesAvx2;
 #endif
 #ifdef CHECKER_SSE2
-    available[n++] = mapBytesSse2;
+    *slot++ = mapBytesSse2;
 #endif
-    (void)n;
+    found = true;
     return available;
 }
 

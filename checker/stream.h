@@ -81,9 +81,9 @@ inline constexpr std::size_t StreamBufferSize = 512 * 1024;
 //
 // `quickEnd` is the readers' one test before they read straight from the buffer: while
 // `next` lies below it, the look-ahead is the byte before `next`, as `takeByte` took it,
-// and at least 33 bytes follow it in the buffer. A refill sets it 32 bytes short
-// of `end`; `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0
-// until the next refill.
+// and at least 33 bytes follow it in the buffer. A refill sets it 32 bytes short of `end`;
+// `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0 until the
+// next refill.
 //
 // The line map serves the line reader alone: bit i % 8 of lineMap[i / 8] is set when
 // buffer[i] is at most 26, which takes in the three line ends. The reader maps a few
