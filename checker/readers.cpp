@@ -132,7 +132,7 @@ bool mapLines(StreamFile& f) {
     if (f.next >= f.quickEnd || f.next < f.lineQuickEnd) return false;
     const std::size_t from = (f.next - 1) & ~std::size_t{63};
     const std::size_t to = std::min(from + LineMapBlock, (f.end + std::size_t{63}) & ~std::size_t{63});
-    detail::mapBytes(f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
+    detail::vectorMappers()[0](f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
     // The short-line path reads the map's bits from next - 1 to next + 30.
     f.lineQuickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
     return f.next < f.lineQuickEnd;

@@ -50,8 +50,8 @@ namespace detail {
 // in the buffer within 256 bytes of the look-ahead; otherwise they take nothing and the
 // byte-by-byte readers go on, which refill, meet the end of the file and read faults as
 // always. Within the buffer no read can fail and the end test has nothing to find but
-// a 26, which they stop at as `takeByte` would. The common case of `readLongInt` stands
-// here, inline, so that a caller's loop keeps the stream's place in a register; the rest
+// a 26, which they stop at as `takeByte` would. The common cases of `readLongInt` and
+// `readLine` stand here, inline, so that a caller's loop makes no call for them; the rest
 // is out of line.
 
 // The bytes from the look-ahead on, when it was taken from the buffer; else null.
@@ -107,9 +107,7 @@ constexpr bool endsToken(unsigned char b) {
     magnitude = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
     return true;
 }
-#endif
 
-#ifdef CHECKER_SSE2
 // The common case at once, from the 16 bytes at the look-ahead `p` (32 bytes there and
 // 15 before it are readable): at most one blank, a sign, 1 to 10 decimal digits within
 // the range, and the byte that ends the token, all among the 16. Its bounds come from the
@@ -119,10 +117,9 @@ constexpr bool endsToken(unsigned char b) {
 // taken, for anything else, which the general path reads.
 [[gnu::always_inline]] inline bool readShortInteger(CheckedStream& stream, const unsigned char* p, std::int32_t& value) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
     // Bytes up to 32: the blanks and 26 among them, and the other control bytes, which the
     // checks below send to the general path.
-    unsigned low = mask(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes));
+    auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes)));
 
     // The token starts after one low byte at most, and `stop` is the first low byte after
     // its start: 16 when none is among the 16, or 1 when two low bytes lead; either leaves

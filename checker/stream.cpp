@@ -248,17 +248,9 @@ std::size_t chooseScanner(const unsigned char* from, std::size_t count, const Ch
     return detail::scanRun(from, count, set, member, to);
 }
 
-// Likewise for the mapper.
-void chooseMapper(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
-    detail::ByteMapper fastest = detail::vectorMappers()[0];
-    detail::mapBytes = fastest ? fastest : detail::mapBytesPlain;
-    detail::mapBytes(from, count, top, map);
-}
-
 }  // namespace
 
 detail::RunScanner detail::scanRun = chooseScanner;
-detail::ByteMapper detail::mapBytes = chooseMapper;
 
 void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
     for (std::size_t k = 0; k < count; k += 8) {

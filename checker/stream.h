@@ -165,12 +165,10 @@ RunScanner vectorScanner();
 // each k below `count`, a multiple of 64: the line map's bits (readers.h).
 using ByteMapper = void (*)(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
 
-// The mapper the processor runs fastest, chosen on its first call; always the same bits as
-// `mapBytesPlain`.
-extern ByteMapper mapBytes;
-// Byte by byte: the definition the faster mappers follow.
+// Byte by byte: the definition the vector mappers follow.
 void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-// The vector mappers this build has and the processor runs, fastest first, ended by null.
+// The vector mappers this build has and the processor runs, fastest first, ended by null;
+// always the same bits as `mapBytesPlain`. A build with SSE2 always has one.
 const ByteMapper* vectorMappers();
 
 // Takes out of the buffer, without refilling it, the bytes that follow while they are

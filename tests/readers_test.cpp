@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -377,6 +378,33 @@ TEST(Readers, ManyLinesReadAsTheTokenPath) {
         SCOPED_TRACE(testing::Message() << "chunk " << chunk);
         EXPECT_EQ(runScript(file, readers, chunk), expected);
     }
+}
+
+// A refill leaves the map's bits of the buffer before it, which a line must never be read
+// by. Two reads of 8,192 bytes: in the first, byte 4,099 ends a line and bytes 4,096 to
+// 4,098 do not; in the second, a line of six letters starts at 4,090 and ends at 4,096,
+// and the next ends at 4,099. The second buffer's first block of the map ends at 4,096, so
+// a reader that used the bits past it would find the first buffer's line end at 4,099, a
+// line end in the second buffer too, and read the two lines as one.
+TEST(Readers, NoLineIsReadByTheMapOfAnEarlierBuffer) {
+    constexpr std::size_t half = 8192;
+    std::string file;
+    while (file.size() < 3 * half) file += "abcdefghi\n";  // line ends at every index ending in 9
+    file[half + 4087] = '\n';
+    file[half + 4089] = '\n';
+    for (std::size_t i = 4090; i < 4096; ++i) file[half + i] = 'p';
+    file[half + 4096] = '\n';
+    file[half + 4097] = 'q';
+    file[half + 4098] = 'q';
+    file[half + 4099] = '\n';
+    ASSERT_EQ(file[4099], '\n');
+    ASSERT_NE(file[4096], '\n');
+    std::size_t lines = 0;
+    for (char c : file) lines += c == '\n';
+    const std::vector<Reader> readers(lines + 1, Reader::line);
+    Script expected = byteByByte(file, readers);
+    ASSERT_EQ(std::count(expected.results.begin(), expected.results.end(), "pppppp"), 1);
+    EXPECT_EQ(runScript(file, readers, half), expected);
 }
 
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.

@@ -123,12 +123,12 @@ TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
                 }
             }
         }
-        // The plain one's bits, as its definition states.
-        for (std::size_t k = 0; k < count; ++k) from[k] = static_cast<unsigned char>(k);
-        unsigned char bits[count / 8];
-        detail::mapBytesPlain(from.data(), count, 26, bits);
-        for (std::size_t k = 0; k < count; ++k) EXPECT_EQ((bits[k / 8] >> (k % 8)) & 1, k <= 26 ? 1 : 0) << k;
     }
+    // The plain one's bits, as its definition states.
+    for (std::size_t k = 0; k < count; ++k) from[k] = static_cast<unsigned char>(k);
+    unsigned char bits[count / 8];
+    detail::mapBytesPlain(from.data(), count, 26, bits);
+    for (std::size_t k = 0; k < count; ++k) EXPECT_EQ((bits[k / 8] >> (k % 8)) & 1, k <= 26 ? 1 : 0) << k;
 }
 
 // skipChars over a blank tail read in whole blocks: a stop byte at the edges of a vector,
