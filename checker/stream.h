@@ -69,11 +69,10 @@ inline constexpr CharSet EmptySet{};
 inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage return, blank
 inline constexpr CharSet LineEnds{10, 13};
 
-// The read block. Three streams' buffers lie in the program's zeroed data, where only
-// the pages a read touches take memory, so a run that reads two large files holds about
-// 2 MiB. 64 and 128 KiB pay for their many calls; from 256 KiB to 1 MiB the blank tail
-// costs the same within the noise of a shared machine, and 512 KiB halves 256 KiB's calls.
-inline constexpr std::size_t StreamBufferSize = 512 * 1024;
+// The read block, the platform's own. Three streams' buffers lie in the program's zeroed
+// data, where only the pages a read touches take memory, so a run that reads two large
+// files with 512 KiB blocks holds about 2 MiB.
+inline constexpr std::size_t StreamBufferSize = platform::ReadBlockSize;
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer

@@ -7,7 +7,16 @@
 #include <cstdint>
 #include <string_view>
 
+#ifndef CHECKER_READ_BLOCK
+#error "the system's build sets CHECKER_READ_BLOCK, its read block in bytes (platform/CMakeLists.txt)"
+#endif
+
 namespace platform {
+
+// The bytes one read of a file asks for, and so the size of each stream's buffer: the
+// system's own, set by its build. Large where memory is plenty (a huge output is read in
+// few calls), a few KiB where the whole program lives in 64 KiB.
+inline constexpr std::size_t ReadBlockSize = CHECKER_READ_BLOCK;
 
 // Called once, first: keeps the arguments as the C runtime divided them and chooses
 // the console mode (a terminal, or bytes exactly as held).
@@ -31,6 +40,13 @@ void setConsoleColour(int palette);
 
 // Writes code page 866 bytes to the console at the cursor, adding nothing. Faults are ignored.
 void writeConsole(std::string_view bytes);
+
+// The standard streams that another judging system's protocol reads.
+enum class StandardStream { output, error };
+
+// Writes `bytes` to standard output or standard error exactly as they stand, for a peer
+// that reads them (never the console's glyphs or colours): true when every byte went out.
+bool writeStandard(StandardStream stream, std::string_view bytes);
 
 // Sounds a tone of the given frequency for the given time, where the console can.
 void soundTone(int hertz, int milliseconds);

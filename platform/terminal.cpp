@@ -36,8 +36,9 @@ char32_t glyph(unsigned char byte) {
     return lastGlyphs[byte - 240];
 }
 
-std::size_t encodeGlyph(unsigned char byte, char* out) {
-    char32_t c = glyph(byte);
+namespace {
+
+std::size_t encodeUtf8(char32_t c, char* out) {
     if (c < 0x80) {
         out[0] = static_cast<char>(c);
         return 1;
@@ -51,6 +52,18 @@ std::size_t encodeGlyph(unsigned char byte, char* out) {
     out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out[2] = static_cast<char>(0x80 | (c & 0x3F));
     return 3;
+}
+
+}  // namespace
+
+std::size_t encodeGlyph(unsigned char byte, char* out) { return encodeUtf8(glyph(byte), out); }
+
+std::size_t renderUtf8(std::string_view& bytes, char* out, std::size_t capacity) {
+    std::size_t used = 0, taken = 0;
+    for (; taken < bytes.size() && used + 3 <= capacity; ++taken)
+        used += encodeUtf8(shownCharacter(static_cast<unsigned char>(bytes[taken])), out + used);
+    bytes.remove_prefix(taken);
+    return used;
 }
 
 }  // namespace platform

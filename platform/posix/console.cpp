@@ -13,19 +13,7 @@ bool terminal;  // standard error is a terminal: colours, glyphs and the bell
 
 void writeTerminal(std::string_view bytes) {
     char shown[1024];
-    std::size_t used = 0;
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
-        if (used > sizeof shown - 3) {
-            posix::writeAll(STDERR_FILENO, shown, used);
-            used = 0;
-        }
-        if (byte == '\r' || byte == '\n')
-            shown[used++] = c;
-        else
-            used += encodeGlyph(byte, shown + used);
-    }
-    posix::writeAll(STDERR_FILENO, shown, used);
+    while (!bytes.empty()) posix::writeAll(STDERR_FILENO, shown, renderUtf8(bytes, shown, sizeof shown));
 }
 
 void wait(int milliseconds) {

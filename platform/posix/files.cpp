@@ -65,6 +65,11 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
     return posix::readSome(static_cast<int>(file.handle), buffer, capacity);
 }
 
+bool writeStandard(StandardStream stream, std::string_view bytes) {
+    int fd = stream == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
+    return posix::writeAll(fd, bytes.data(), bytes.size());
+}
+
 // Linux releases the descriptor even when close(2) fails, so it is never retried.
 void closeFile(File& file) { ::close(static_cast<int>(file.handle)); }
 

@@ -28,7 +28,7 @@ void writeGlyphs(std::string_view bytes) {
         auto byte = static_cast<unsigned char>(c);
         if (used == sizeof shown / sizeof shown[0]) flush();
         // Every glyph lies in the Basic Multilingual Plane: one UTF-16 unit each.
-        shown[used++] = byte == '\r' || byte == '\n' ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(glyph(byte));
+        shown[used++] = static_cast<wchar_t>(shownCharacter(byte));
     }
     flush();
 }

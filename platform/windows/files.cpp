@@ -53,4 +53,9 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
 
 void closeFile(File& file) { ::CloseHandle(handleOf(file)); }
 
+bool writeStandard(StandardStream stream, std::string_view bytes) {
+    HANDLE handle = ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && windows::writeAll(handle, bytes.data(), bytes.size());
+}
+
 }  // namespace platform

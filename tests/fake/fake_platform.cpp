@@ -60,17 +60,16 @@ void setConsoleColour(int palette) {
     fake::current.terminal.append("\x1b[").append(std::to_string(ansiForeground(palette))).append("m");
 }
 
-// The terminal gets what the POSIX console writes there: CR and LF as they are, every
-// other byte as the UTF-8 of its glyph.
+// The terminal gets what the POSIX console writes there, through the same rendering.
 void writeConsole(std::string_view bytes) {
     fake::current.console += bytes;
-    for (char c : bytes) {
-        char shown[3];
-        if (c == '\r' || c == '\n')
-            fake::current.terminal += c;
-        else
-            fake::current.terminal.append(shown, encodeGlyph(static_cast<unsigned char>(c), shown));
-    }
+    char shown[96];
+    while (!bytes.empty()) fake::current.terminal.append(shown, renderUtf8(bytes, shown, sizeof shown));
+}
+
+bool writeStandard(StandardStream stream, std::string_view bytes) {
+    (stream == StandardStream::output ? fake::current.standardOutput : fake::current.standardError) += bytes;
+    return true;
 }
 
 void soundTone(int, int) { fake::current.console += "{tone}"; }

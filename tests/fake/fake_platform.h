@@ -21,6 +21,8 @@ struct Exit {
 struct Record {
     std::string console;                        // console text, colours as "{n}", the tone as "{tone}"
     std::string terminal;                       // the console as a POSIX terminal shows it, tone aside
+    std::string standardOutput;                 // what writeStandard sent to standard output
+    std::string standardError;                  // and to standard error, apart from the console
     std::map<std::string, std::string> written; // result files by name, as written
     int opens = 0;                              // files opened for reading
 };
