@@ -1,0 +1,47 @@
+#include "checker/stream.h"
+#include "checker/verdict.h"
+#include "ready/ready.h"
+
+namespace ready {
+
+constinit checker::TokenOptions options = checker::DefaultTokenOptions;
+constinit checker::Text refusal{};  // a flag refused by `takeFlags`, reported first
+constinit checker::Place place{};   // where the comparison stands
+
+namespace {
+
+// A different token or a number beyond the tolerance is a wrong answer; an output that
+// ends early, goes on, has other whitespace or a word for a number is not in the form
+// expected.
+checker::ResultCode codeOf(checker::Found found) {
+    using checker::Found;
+    return found == Found::differentToken || found == Found::outOfTolerance ? checker::wrongAnswer
+                                                                            : checker::presentationError;
+}
+
+[[noreturn]] void settle(checker::Found found) {
+    if (found == checker::Found::end) checker::quit(checker::ok, checker::Text{});
+    checker::quit(codeOf(found), describe(found, place));
+}
+
+}  // namespace
+
+void compareTokens() {
+    using namespace checker;
+    if (refusal.length != 0) quit(checkerFailure, refusal);
+    Found found;
+    do found = compareNextToken(outputStream, answerStream, options, place);
+    while (found == Found::same);
+    settle(found);
+}
+
+void compareLines() {
+    using namespace checker;
+    if (refusal.length != 0) quit(checkerFailure, refusal);
+    Found found;
+    do found = compareNextLine(outputStream, answerStream, place);
+    while (found == Found::same);
+    settle(found);
+}
+
+}  // namespace ready
