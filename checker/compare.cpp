@@ -178,10 +178,13 @@ bool atLineEnd(const CheckedStream& s) { return isAtEnd(s) || s.currentChar == '
 }  // namespace
 
 Found compareNextToken(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place) {
-    Side out{output, place.output, nullptr, &place.line};
-    Side ans{answer, place.answer, nullptr, nullptr};
     if (options.spaceChangeSensitive) {
+        // The run's LFs count once it is found equal: a difference is placed where it starts.
+        std::uint64_t lineEnds = 0;
+        Side out{output, place.output, nullptr, &lineEnds};
+        Side ans{answer, place.answer, nullptr, nullptr};
         if (!compareRuns(out, ans, true, true, false)) return Found::differentSpace;
+        place.line += lineEnds;
     } else {
         skipWhitespace(output, &place.line);
         skipWhitespace(answer, nullptr);

@@ -16,7 +16,8 @@ constexpr Cp866 afterToken{", после слова "};
 constexpr Cp866 insteadOf{" вместо "};
 constexpr Cp866 lineEnd{"конец строки"};
 constexpr Cp866 outputEnd{"конец вывода"};
-constexpr Cp866 answerEnd{"конец ответа"};
+constexpr Cp866 ofLineEnd{"конца строки"};
+constexpr Cp866 ofAnswerEnd{"конца ответа"};
 constexpr Cp866 numberWord{"числа "};
 constexpr Cp866 beyondTolerance{", вне допуска"};
 constexpr Cp866 spaces{"пробелы "};
@@ -65,7 +66,7 @@ Text describe(checker::Found found, const checker::Place& place) {
     appendHead(text, place.output, none, whitespace);
     append(text, insteadOf);
     if (found == Found::notANumber) append(text, numberWord);
-    none = found == Found::outputGoesOn ? std::string_view(answerEnd) : std::string_view(lineEnd);
+    none = found == Found::outputGoesOn ? std::string_view(ofAnswerEnd) : std::string_view(ofLineEnd);
     appendHead(text, place.answer, none, whitespace);
     if (found == Found::outOfTolerance) append(text, beyondTolerance);
     return text;

@@ -6,8 +6,6 @@
 
 namespace ready {
 
-extern checker::Text refusal;
-
 namespace {
 
 constexpr checker::Cp866 unknownFlag{"Неизвестный флаг "};

@@ -11,6 +11,9 @@ namespace ready {
 // The token comparison's options, set by the start-up before the run.
 extern checker::TokenOptions options;
 
+// A flag that `takeFlags` refused, empty when none was; the routines report it first.
+extern checker::Text refusal;
+
 // Compares the whole output with the answer token by token, by `options`; ends the run.
 [[noreturn]] void compareTokens();
 

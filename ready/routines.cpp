@@ -6,7 +6,6 @@ namespace ready {
 
 constinit checker::TokenOptions options = checker::DefaultTokenOptions;
 constinit checker::Text refusal{};  // a flag refused by `takeFlags`, reported first
-constinit checker::Place place{};   // where the comparison stands
 
 namespace {
 
@@ -19,7 +18,7 @@ checker::ResultCode codeOf(checker::Found found) {
                                                                             : checker::presentationError;
 }
 
-[[noreturn]] void settle(checker::Found found) {
+[[noreturn]] void settle(checker::Found found, const checker::Place& place) {
     if (found == checker::Found::end) checker::quit(checker::ok, checker::Text{});
     checker::quit(codeOf(found), describe(found, place));
 }
@@ -29,19 +28,21 @@ checker::ResultCode codeOf(checker::Found found) {
 void compareTokens() {
     using namespace checker;
     if (refusal.length != 0) quit(checkerFailure, refusal);
+    Place place{};
     Found found;
     do found = compareNextToken(outputStream, answerStream, options, place);
     while (found == Found::same);
-    settle(found);
+    settle(found, place);
 }
 
 void compareLines() {
     using namespace checker;
     if (refusal.length != 0) quit(checkerFailure, refusal);
+    Place place{};
     Found found;
     do found = compareNextLine(outputStream, answerStream, place);
     while (found == Found::same);
-    settle(found);
+    settle(found, place);
 }
 
 }  // namespace ready
