@@ -103,7 +103,8 @@ endfunction()
 # makes <name>, <name>-kattis and <name>-cms (the last two where the adapters are built)
 # that compare the output with the answer token by token or line by line, with the
 # options fixed: so CMS, which passes none, gets a tolerance too. The Kattis form takes
-# validator flags after the feedback folder on top of them. Lines take no options.
+# validator flags after the feedback folder on top of them; lines take no options, and
+# their Kattis form refuses every flag.
 # FLOAT_ABSOLUTE_TOLERANCE and FLOAT_RELATIVE_TOLERANCE may stand together.
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/ready/routines.cpp)
   set(_checker_ready_dir ${CMAKE_CURRENT_LIST_DIR}/ready)      # installed beside this file
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
 ]])
   add_executable(${target} ${main} ${_checker_ready_sources})
   target_link_libraries(${target} PRIVATE ${library})
-  _checker_link_statically(${target})
+  checker_link_program(${target})
 endfunction()
 
 function(checker_add_comparison name kind)
@@ -173,20 +174,21 @@ function(checker_add_comparison name kind)
     set(space true)
   endif()
   set(options "checker::TokenOptions{${case}, ${space}, ${absolute}, ${relative}};
-    static_assert(__builtin_isfinite(${absolute}) && __builtin_isfinite(${relative}), \"a tolerance must be finite\")")
+    static_assert(__builtin_isfinite(${absolute}), \"a tolerance must be finite\");
+    static_assert(__builtin_isfinite(${relative}), \"a tolerance must be finite\")")
   if(kind STREQUAL TOKENS)
     set(routine ready::compareTokens)
-    set(tokens true)
+    set(flags ready::readFlags)
   else()
     set(routine ready::compareLines)
-    set(tokens false)
+    set(flags nullptr)
   endif()
   _checker_add_comparison_program(${name} "${options}" checker/startup.h
     "checker::runChecker(argc, argv, ${routine})" checker::checker)
-  if(TARGET checker::kattis)
+  if(TARGET checker::adapters)
     _checker_add_comparison_program(${name}-kattis "${options}" adapters/kattis.h
-      "adapters::kattis::run(ready::takeFlags(argc, argv, ${tokens}), argv, ${routine})" checker::kattis)
+      "adapters::kattis::run(argc, argv, ${routine}, ${flags})" checker::adapters)
     _checker_add_comparison_program(${name}-cms "${options}" adapters/cms.h
-      "adapters::cms::run(argc, argv, ${routine}, {0, false})" checker::cms)
+      "adapters::cms::run(argc, argv, ${routine}, {0, false})" checker::adapters)
   endif()
 endfunction()

@@ -11,21 +11,18 @@ namespace ready {
 // The token comparison's options, set by the start-up before the run.
 extern checker::TokenOptions options;
 
-// A flag that `takeFlags` refused, empty when none was; the routines report it first.
-extern checker::Text refusal;
-
 // Compares the whole output with the answer token by token, by `options`; ends the run.
 [[noreturn]] void compareTokens();
 
 // Compares the whole output with the answer line by line; ends the run.
 [[noreturn]] void compareLines();
 
-// Takes the Kattis validator flags after the feedback folder (arguments 4 on) into
-// `options`: for tokens case_sensitive, space_change_sensitive, float_tolerance E,
+// Takes the Kattis validator flags of check-tokens, the arguments after the feedback
+// folder, into `options`: case_sensitive, space_change_sensitive, float_tolerance E,
 // float_absolute_tolerance E and float_relative_tolerance E, a later one overriding an
-// earlier one; for lines none. A flag refused is kept, and the routine reports it as a
-// checker failure before it reads anything. Returns the argument count without the flags.
-int takeFlags(int argc, char** argv, bool tokens);
+// earlier one. An unknown flag and a value that is missing or no finite number end the
+// run as a checker failure, which the protocol reports as a judge error.
+void readFlags(int count, char** flags);
 
 // The comment for what a comparison found, naming the place and the two tokens.
 checker::Text describe(checker::Found found, const checker::Place& place);

@@ -5,7 +5,6 @@
 namespace ready {
 
 constinit checker::TokenOptions options = checker::DefaultTokenOptions;
-constinit checker::Text refusal{};  // a flag refused by `takeFlags`, reported first
 
 namespace {
 
@@ -27,7 +26,6 @@ checker::ResultCode codeOf(checker::Found found) {
 
 void compareTokens() {
     using namespace checker;
-    if (refusal.length != 0) quit(checkerFailure, refusal);
     Place place{};
     Found found;
     do found = compareNextToken(outputStream, answerStream, options, place);
@@ -37,7 +35,6 @@ void compareTokens() {
 
 void compareLines() {
     using namespace checker;
-    if (refusal.length != 0) quit(checkerFailure, refusal);
     Place place{};
     Found found;
     do found = compareNextLine(outputStream, answerStream, place);

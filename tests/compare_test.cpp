@@ -36,7 +36,6 @@ Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOpt
     fake::addFile("ans", {ans});
     fake::setReadChunk(chunk);
     ready::options = options;
-    ready::refusal = Text{};
     testing_support::InProcessRun run = testing_support::runInProcess(
         [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines); });
     if (run.exitCode != 0) return {run.exitCode, run.console};

@@ -94,7 +94,7 @@ TEST(ReadyCheckers, KattisFlags) {
          "ОШИБКА Значение флага не конечное число: 1e999\n"},
         {CHECK_TOKENS_KATTIS, "a", "a", {"ignore_case"}, 1, "ОШИБКА Неизвестный флаг ignore_case\n"},
         {CHECK_LINES_KATTIS, "a", "a", {"case_sensitive"}, 1,
-         "ОШИБКА Построчное сравнение не принимает флагов: case_sensitive\n"},
+         "ОШИБКА Программа проверки не принимает флагов\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags.empty() ? "" : c.flags[0]);
