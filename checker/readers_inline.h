@@ -127,14 +127,14 @@ namespace detail {
 // which `readLineInFull` reads, mapping further bytes as it goes.
 [[gnu::always_inline]] inline bool readShortLine(CheckedStream& stream, Text& line) {
     // The look-ahead taken from the buffer, at next - 1, 33 bytes after it, and the map over
-    // the 32 from it on, as the line map's `quickEnd` ensures. In indices: the next line's place waits
+    // the 32 from it on, as `lineQuickEnd` ensures. In indices: the next line's place waits
     // only on this one's, through a load of the map, a shift and a bit scan.
     StreamFile& f = stream.file;
     const std::size_t next = f.next;
-    if (next >= f.lines.quickEnd) return false;
+    if (next >= f.lineQuickEnd) return false;
     const std::size_t at = next - 1;
     std::uint64_t word;
-    __builtin_memcpy(&word, f.lines.bits + at / 8, sizeof word);
+    __builtin_memcpy(&word, f.lineMap + at / 8, sizeof word);
     const auto found = static_cast<std::uint32_t>(word >> (at % 8));
     if (found == 0) return false;
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.buffer + at));

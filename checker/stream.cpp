@@ -75,7 +75,7 @@ void detail::refill(CheckedStream& stream) {
     f.end = static_cast<std::uint32_t>(got);
     f.quickEnd = f.end > 32 ? f.end - 32 : 0;
 #ifdef CHECKER_VECTOR_STEPS
-    f.lines.quickEnd = 0;
+    f.lineQuickEnd = 0;
 #endif
 }
 
@@ -149,13 +149,13 @@ constexpr std::size_t LineMapBlock = 4096;
 // refill that clears the map. The last block may take in bytes past `end`, up to the
 // buffer's rounded size: their bits are never read, since the bound stays below `end`.
 bool detail::mapLines(StreamFile& f) {
-    if (f.next >= f.quickEnd || f.next < f.lines.quickEnd) return false;
+    if (f.next >= f.quickEnd || f.next < f.lineQuickEnd) return false;
     const std::size_t from = (f.next - 1) & ~std::size_t{63};
     const std::size_t to = std::min(from + LineMapBlock, (f.end + std::size_t{63}) & ~std::size_t{63});
-    kernels.mappers[0](f.buffer + from, to - from, EndMarker, f.lines.bits + from / 8);
+    kernels.mappers[0](f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
     // The short-line path reads the map's bits from next - 1 to next + 30.
-    f.lines.quickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
-    return f.next < f.lines.quickEnd;
+    f.lineQuickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
+    return f.next < f.lineQuickEnd;
 }
 #endif
 

@@ -115,24 +115,6 @@ static_assert(LineStopWord == wordOf(LineStops, EndMarker));
 inline constexpr std::size_t StreamBufferSize = platform::ReadBlockSize;
 static_assert(StreamBufferSize >= 1 && StreamBufferSize <= (std::size_t{1} << 31), "indices into the buffer are 32-bit");
 
-#ifdef CHECKER_VECTOR_STEPS
-// The line map serves the line reader alone: bit i % 8 of bits[i / 8] is set when
-// buffer[i] is at most EndMarker, which takes in the line stops. `detail::mapLines` maps a
-// few kilobytes at a time, ahead of where the reader reads, so that a line's end is found
-// with one load and a bit scan; `quickEnd` is the stream's `quickEnd` where the map covers
-// the 32 bytes from the look-ahead on, and 0 where it does not yet, as after a refill or a
-// `markEnd`. The map is made of whole 64-byte blocks, so the buffer is rounded up to one.
-struct LineMap {
-    std::uint32_t quickEnd;                                  // the line reader's bound, as above
-    unsigned char bits[(StreamBufferSize + 63) / 64 * 8 + 8];  // 8 bytes readable at any byte's bit
-};
-inline constexpr std::size_t MappedBufferSize = (StreamBufferSize + 63) / 64 * 64;
-#else
-// A build without the vector steps has no line map; the stream is only its buffer.
-struct LineMap {};
-inline constexpr std::size_t MappedBufferSize = StreamBufferSize;
-#endif
-
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer
 // is empty: a refill is always followed by taking its first byte. Only the stream's own
@@ -143,13 +125,26 @@ inline constexpr std::size_t MappedBufferSize = StreamBufferSize;
 // and at least 33 bytes follow it in the buffer. A refill sets it 32 bytes short of `end`;
 // `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0 until the
 // next refill.
+//
+// The line map, in builds with the vector steps, serves the line reader alone: bit i % 8
+// of lineMap[i / 8] is set when buffer[i] is at most EndMarker, which takes in the line
+// stops. `detail::mapLines` maps a few kilobytes at a time, ahead of where the reader
+// reads, so that a line's end is found with one load and a bit scan; `lineQuickEnd` is
+// `quickEnd` where the map covers the 32 bytes from the look-ahead on, and 0 where it does
+// not yet, as after a refill or a `markEnd`. The map is made of whole 64-byte blocks, so
+// the buffer is rounded up to one.
 struct StreamFile {
-    platform::File file;                      // open while the stream is opened
-    std::uint32_t next;                       // index of the next byte to take
-    std::uint32_t end;                        // one past the last byte read
-    std::uint32_t quickEnd;                   // the readers' bound, as above
-    [[no_unique_address]] LineMap lines;      // the line reader's map, in builds with the vector steps
-    unsigned char buffer[MappedBufferSize];   // the first StreamBufferSize bytes are read into
+    platform::File file;     // open while the stream is opened
+    std::uint32_t next;      // index of the next byte to take
+    std::uint32_t end;       // one past the last byte read
+    std::uint32_t quickEnd;  // the readers' bound, as above
+#ifdef CHECKER_VECTOR_STEPS
+    std::uint32_t lineQuickEnd;                                   // the line reader's bound, as above
+    unsigned char buffer[(StreamBufferSize + 63) / 64 * 64];      // read StreamBufferSize at a time
+    unsigned char lineMap[(StreamBufferSize + 63) / 64 * 8 + 8];  // 8 bytes readable at any byte's bit
+#else
+    unsigned char buffer[StreamBufferSize];
+#endif
 };
 
 // Cleared (all zero) until `open`; `opened` stays false after a failed open.
@@ -279,7 +274,7 @@ inline void markEnd(CheckedStream& stream, bool atEnd) {
     stream.currentChar = atEnd ? EndMarker : ' ';
     stream.file.quickEnd = 0;
 #ifdef CHECKER_VECTOR_STEPS
-    stream.file.lines.quickEnd = 0;
+    stream.file.lineQuickEnd = 0;
 #endif
 }
 
