@@ -15,7 +15,8 @@ need_packages() {
   export DEBIAN_FRONTEND=noninteractive
   if [ -z "${CI_APT_UPDATED:-}" ]; then
     apt-get update -q
-    CI_APT_UPDATED=1
+    # Exported, so that the stages, each a process of its own, update only once.
+    export CI_APT_UPDATED=1
   fi
   apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }

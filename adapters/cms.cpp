@@ -1,10 +1,14 @@
 #include "adapters/cms.h"
 
 #include "adapters/adapter.h"
-#include "checker/verdict.h"
+#include "checker/startup.h"
+#include "platform/platform.h"
 
 namespace adapters {
 namespace {
+
+using checker::checkerFailure;
+using checker::quit;
 
 constexpr int evaluationError = 1;  // any code but 0
 
@@ -13,13 +17,18 @@ constexpr checker::Cp866 noMaximum{"Частичный балл, а наибол
 constexpr checker::Cp866 beyondMaximum{"Число баллов вне пределов от 0 до наибольшего"};
 constexpr checker::Cp866 badMaximum{"Наибольшее число баллов вне пределов от 1 до 121"};
 
+// CMS reads the first line of standard error, and fails the evaluation on a message that
+// holds any character from U+007F to U+00BF: bytes that a screen shows as one of them
+// (14h, 15h, F8h, FAh, FDh, FFh) are written as \xHH.
+constexpr Form messageForm{true, 0x7F, 0xBF};
+
 cms::Options options;
 
-[[noreturn]] void evaluationErrorWith(const Outcome& outcome) {
-    Utf8 message = describe(outcome, true);
+[[noreturn]] void evaluationErrorWith(const checker::Verdict& verdict) {
+    Utf8 message = describe(verdict, messageForm);
     message.add("\n");
-    writeError(message.view());
-    exitWith(evaluationError);
+    platform::writeStandard(platform::StandardStream::error, message.view());
+    platform::exitProcess(evaluationError);
 }
 
 // points / options.maxPoints in decimal, rounded to 9 places, without trailing zeros.
@@ -36,37 +45,42 @@ checker::Text fraction(int points) {
     return score;
 }
 
-// The one line for the contestant: the standard message, or the verdict and comment.
-[[noreturn]] void tell(const Outcome& outcome, std::string_view standard, checker::Text score) {
+// The score on standard output, and one line for the contestant on standard error: the
+// standard message, or the verdict and comment.
+[[noreturn]] void tell(const checker::Verdict& verdict, std::string_view standard, checker::Text score) {
     Utf8 message{};
-    if (options.showComment && !outcome.comment.empty())
-        message = describe(outcome, true);
+    if (options.showComment && verdict.comment.length > 0)
+        message = describe(verdict, messageForm);
     else
         message.add(standard);
     message.add("\n");
     checker::append(score, "\n");
-    bool told = writeOutput(checker::view(score)) && writeError(message.view());
-    exitWith(told ? 0 : evaluationError);
+    bool told = platform::writeStandard(platform::StandardStream::output, checker::view(score)) &&
+                platform::writeStandard(platform::StandardStream::error, message.view());
+    platform::exitProcess(told ? 0 : evaluationError);
+}
+
+// CMS's verdicts, one row each: a failure is an evaluation error; accepted, rejected, or
+// a partial credit as its fraction of a full score.
+void report(const checker::Verdict& verdict) {
+    if (verdict.code == checkerFailure) evaluationErrorWith(verdict);
+    if (verdict.code == checker::ok) tell(verdict, "translate:success", checker::makeText("1.0"));
+    if (!checker::isPartialCredit(verdict.code)) tell(verdict, "translate:wrong", checker::makeText("0.0"));
+    int points = checker::pointsOf(verdict.code);
+    if (options.maxPoints == 0) quit(checkerFailure, noMaximum);
+    if (points < 0 || points > options.maxPoints) quit(checkerFailure, beyondMaximum);
+    tell(verdict, "translate:partial", fraction(points));
 }
 
 }  // namespace
 
-void report(const Outcome& outcome) {
-    if (outcome.failed) evaluationErrorWith(outcome);
-    if (outcome.code == checker::ok) tell(outcome, "translate:success", checker::makeText("1.0"));
-    if (outcome.code == checker::wrongAnswer || outcome.code == checker::presentationError)
-        tell(outcome, "translate:wrong", checker::makeText("0.0"));
-    int points = outcome.code - checker::partialCredit;
-    if (options.maxPoints == 0) evaluationErrorWith(failure(noMaximum));
-    if (points < 0 || points > options.maxPoints) evaluationErrorWith(failure(beyondMaximum));
-    tell(outcome, "translate:partial", fraction(points));
-}
-
 void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options chosen) {
+    platform::initialise(argc, argv);
+    checker::reportWith(report);
     options = chosen;
-    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) evaluationErrorWith(failure(badMaximum));
-    if (argc != 4) evaluationErrorWith(failure(usage));
-    runAdapted(argv[0], argv[1], argv[3], argv[2], routine);
+    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, badMaximum);
+    if (argc != 4) quit(checkerFailure, usage);
+    checker::runOver(argv[1], argv[3], argv[2], routine);
 }
 
 }  // namespace adapters

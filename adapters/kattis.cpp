@@ -1,13 +1,16 @@
 #include "adapters/kattis.h"
 
 #include <cstring>
-#include <unistd.h>
 
 #include "adapters/adapter.h"
-#include "checker/verdict.h"
+#include "checker/startup.h"
+#include "platform/platform.h"
 
 namespace adapters {
 namespace {
+
+using checker::checkerFailure;
+using checker::quit;
 
 constexpr int accepted = 42;
 constexpr int rejected = 43;
@@ -20,7 +23,14 @@ constexpr checker::Cp866 negativePoints{"Отрицательное число �
 constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
 constexpr checker::Cp866 noStandardInput{"Стандартный ввод с выходным файлом не открывается"};
 
-// The feedback folder's two files, the folder's name and a slash before each.
+// The team's output: the validator's standard input.
+constexpr char standardInput[] = "/dev/stdin";
+
+// Every character a screen shows may stand in judgemessage.txt, line ends too.
+constexpr Form judgeMessageForm{false, 1, 0};
+
+// The feedback folder's two files, the folder's name and a slash before each; empty
+// until the command line names the folder.
 char judgeMessageFile[4096];
 char scoreFile[4096];
 
@@ -35,50 +45,65 @@ bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file)
     return true;
 }
 
-// Names the two files; false when the names do not fit.
+// Names the two files; false, with neither named, when the names do not fit.
 bool setFeedbackFolder(const char* folder) {
-    return nameInFolder(judgeMessageFile, folder, "judgemessage.txt") && nameInFolder(scoreFile, folder, "score.txt");
+    if (nameInFolder(judgeMessageFile, folder, "judgemessage.txt") && nameInFolder(scoreFile, folder, "score.txt"))
+        return true;
+    *judgeMessageFile = '\0';
+    return false;
 }
 
 // A judge error: the message on standard error and, when the folder is known, in
 // judgemessage.txt.
-[[noreturn]] void judgeErrorWith(const Outcome& outcome) {
-    Utf8 message = describe(outcome, false);
+[[noreturn]] void judgeErrorWith(const checker::Verdict& verdict) {
+    Utf8 message = describe(verdict, judgeMessageForm);
     message.add("\n");
-    writeError(message.view());
-    if (*judgeMessageFile != '\0') writeFile(judgeMessageFile, message.view());
-    exitWith(judgeError);
+    platform::writeStandard(platform::StandardStream::error, message.view());
+    if (*judgeMessageFile != '\0') platform::writeNewFile(judgeMessageFile, message.view());
+    platform::exitProcess(judgeError);
+}
+
+// A score both Kattis and DOMjudge read: DOMjudge takes a bare 0 for no score at all.
+checker::Text score(int points) {
+    checker::Text text{};
+    checker::appendDecimal(text, points);
+    checker::append(text, ".0\n");
+    return text;
+}
+
+// Kattis's verdicts, one row each: a failure is a judge error; a partial credit is
+// accepted with its points in score.txt; the rest accept or reject.
+void report(const checker::Verdict& verdict) {
+    if (verdict.code == checkerFailure) judgeErrorWith(verdict);
+    bool partial = checker::isPartialCredit(verdict.code);
+    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
+
+    Utf8 message = describe(verdict, judgeMessageForm);
+    message.add("\n");
+    if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, unwritable);
+    if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
+    if (!platform::writeNewFile(scoreFile, checker::view(score(checker::pointsOf(verdict.code)))))
+        quit(checkerFailure, unwritable);
+    platform::exitProcess(accepted);
 }
 
 }  // namespace
 
-void report(const Outcome& outcome) {
-    if (outcome.failed) judgeErrorWith(outcome);
-    int points = outcome.code - checker::partialCredit;
-    bool partial = outcome.code < 0 || outcome.code >= checker::partialCredit;
-    if (partial && points < 0) judgeErrorWith(failure(negativePoints));
-
-    Utf8 message = describe(outcome, false);
-    message.add("\n");
-    if (!writeFile(judgeMessageFile, message.view())) judgeErrorWith(failure(unwritable));
-    if (!partial) exitWith(outcome.code == checker::ok ? accepted : rejected);
-
-    checker::Text score{};
-    checker::appendDecimal(score, points);
-    checker::append(score, "\n");
-    if (!writeFile(scoreFile, checker::view(score))) judgeErrorWith(failure(unwritable));
-    exitWith(accepted);
-}
-
-void kattis::run(int argc, char** argv, checker::CheckerRoutine routine) {
-    if (argc < 4 || *argv[3] == '\0') judgeErrorWith(failure(usage));
-    if (!setFeedbackFolder(argv[3])) judgeErrorWith(failure(longFolder));
-    if (argc > 4) judgeErrorWith(failure(noFlags));
+void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags) {
+    platform::initialise(argc, argv);
+    checker::reportWith(report);
+    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
+    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, longFolder);
+    if (argc > 4) {
+        if (flags == nullptr) quit(checkerFailure, noFlags);
+        flags(argc - 4, argv + 4);
+    }
     // The checker would take an output it cannot open for a missing one, and reject it:
     // with standard input closed, or no /dev in the sandbox, no output was given at all.
-    static char standardInput[] = "/dev/stdin";
-    if (::access(standardInput, R_OK) != 0) judgeErrorWith(failure(noStandardInput));
-    runAdapted(argv[0], argv[1], standardInput, argv[2], routine);
+    platform::File team{};
+    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, noStandardInput);
+    platform::closeFile(team);
+    checker::runOver(argv[1], standardInput, argv[2], routine);
 }
 
 }  // namespace adapters

@@ -9,7 +9,13 @@
 
 namespace adapters::kattis {
 
-// The whole run of a validator built on `routine`; never returns.
-[[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine);
+// Takes the flags that follow the feedback folder (a problem's validator flags), before
+// the files are opened; a flag it refuses ends the run with `quit(checkerFailure, ...)`,
+// a judge error.
+using FlagReader = void (*)(int count, char** flags);
+
+// The whole run of a validator built on `routine`; never returns. Without `flags`, any
+// flag is refused.
+[[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr);
 
 }  // namespace adapters::kattis

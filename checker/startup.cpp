@@ -32,22 +32,36 @@ std::string_view fileNameOf(std::string_view path) {
     quit(checkerFailure, comment);
 }
 
+void openStreams(const char* inputName, const char* outputName, const char* answerName) {
+    open(inputStream, inputName, input);
+    open(outputStream, outputName, output);
+    open(answerStream, answerName, answer);
+}
+
+[[noreturn]] void runRoutine(CheckerRoutine routine) {
+    routine();
+    quit(checkerFailure, makeText(noVerdict));
+}
+
 }  // namespace
 
 void initChecker() {
     int count = platform::argumentCount();
     if (count != 3 && count != 4) usageFailure();
     resultFileName = count == 4 ? platform::argument(4) : nullptr;
-    open(inputStream, platform::argument(1), input);
-    open(outputStream, platform::argument(2), output);
-    open(answerStream, platform::argument(3), answer);
+    openStreams(platform::argument(1), platform::argument(2), platform::argument(3));
 }
 
 void runChecker(int argc, char** argv, CheckerRoutine routine) {
     platform::initialise(argc, argv);
     initChecker();
-    routine();
-    quit(checkerFailure, makeText(noVerdict));
+    runRoutine(routine);
+}
+
+void runOver(const char* inputName, const char* outputName, const char* answerName, CheckerRoutine routine) {
+    resultFileName = nullptr;
+    openStreams(inputName, outputName, answerName);
+    runRoutine(routine);
 }
 
 }  // namespace checker

@@ -17,4 +17,10 @@ void initChecker();
 // a routine that comes back without a verdict is a checker failure.
 [[noreturn]] void runChecker(int argc, char** argv, CheckerRoutine routine);
 
+// The run for another protocol's start-up, which has set up the platform, chosen its
+// report (`reportWith`) and read its own command line: opens the named input, output and
+// answer files in that order, with no result file, as `initChecker` does, then runs
+// `routine`. Never returns, as `runChecker`.
+[[noreturn]] void runOver(const char* input, const char* output, const char* answer, CheckerRoutine routine);
+
 }  // namespace checker

@@ -23,59 +23,56 @@ enum Colour { lightGrey = 7, lightGreen = 10, lightCyan = 11, lightRed = 12, yel
 constexpr int failureToneHertz = 100;
 constexpr int failureToneMilliseconds = 30;
 
-// The state of one call of `quit`, local to it, so that the re-entry from the
-// end-of-output test starts afresh.
-struct Verdict {
-    ResultCode code;   // the final code so far
-    Text comment;      // the comment to report, a copy of the caller's
-    Text description;  // the verdict text of the last showVerdict
-};
-
 bool hasResultFile() { return resultFileName != nullptr && *resultFileName != '\0'; }
 
-// Records the verdict text; on the console, also shows it in `colour`.
-void showVerdict(Verdict& verdict, Colour colour, std::string_view text) {
-    verdict.description = makeText(text);
-    if (hasResultFile()) return;
-    platform::setConsoleColour(colour);
-    platform::writeConsole(text);
-}
+// Settling. Each call of `quit` settles a verdict of its own, so that the re-entry from
+// the end-of-output test starts afresh.
 
-// Turns the call into a checker failure with `comment`, reported on the console.
-void failChecker(Verdict& verdict, const Text& comment) {
+void fail(Verdict& verdict, const Text& comment) {
     Text copy = comment;  // the caller may pass verdict.comment itself
-    resultFileName = nullptr;
     verdict.code = checkerFailure;
+    verdict.description = makeText(failureText);
     verdict.comment = copy;
-    showVerdict(verdict, lightRed, failureText);
-    platform::soundTone(failureToneHertz, failureToneMilliseconds);
 }
 
-void showPartialCredit(Verdict& verdict) {
+Text partialCreditText(ResultCode code) {
     Text text = makeText("PC");
-    if (verdict.code != partialCredit) appendDecimal(text, verdict.code - partialCredit);
+    if (code != partialCredit) appendDecimal(text, pointsOf(code));
     append(text, partialText);
-    showVerdict(verdict, yellow, view(text));
+    return text;
 }
 
-void decide(Verdict& verdict) {
-    switch (static_cast<int>(verdict.code)) {
+Verdict settle(ResultCode code, const Text& comment) {
+    Verdict verdict{code, false, {}, comment};
+    switch (static_cast<int>(code)) {
     case ok:
         if (seekEnd(outputStream)) {
-            showVerdict(verdict, lightGreen, "ok");
+            verdict.description = makeText("ok");
         } else {
-            showVerdict(verdict, lightCyan, presentationText);
             verdict.code = presentationError;
+            verdict.extraOutput = true;
+            verdict.description = makeText(presentationText);
             verdict.comment = makeText(extraOutput);
         }
-        return;
-    case wrongAnswer: return showVerdict(verdict, lightRed, wrongAnswerText);
-    case presentationError: return showVerdict(verdict, lightRed, presentationText);
+        break;
+    case wrongAnswer: verdict.description = makeText(wrongAnswerText); break;
+    case presentationError: verdict.description = makeText(presentationText); break;
     case 3:
-    case 4: return failChecker(verdict, makeText(invalidCode));
-    case checkerFailure: return failChecker(verdict, verdict.comment);
-    default: return showPartialCredit(verdict);
+    case 4: fail(verdict, makeText(invalidCode)); break;
+    case checkerFailure: fail(verdict, comment); break;
+    default: verdict.description = partialCreditText(code); break;
     }
+    return verdict;
+}
+
+// The program's own report: the result file when one is named and the run did not fail,
+// else the console, and the exit code.
+
+Colour colourOf(const Verdict& verdict) {
+    if (verdict.extraOutput) return lightCyan;
+    if (verdict.code == ok) return lightGreen;
+    if (isPartialCredit(verdict.code)) return yellow;
+    return lightRed;
 }
 
 // The three lines of the result file, each ended by CR LF; the texts stand whole.
@@ -89,7 +86,7 @@ struct ResultLines {
     }
 };
 
-void writeResultFile(Verdict& verdict) {
+bool writeResultFile(const Verdict& verdict) {
     Text number{};
     appendDecimal(number, verdict.code);
     ResultLines lines{};
@@ -100,15 +97,51 @@ void writeResultFile(Verdict& verdict) {
     lines.add("\r\n.Check Comments = ");
     lines.add(view(verdict.comment));
     lines.add("\r\n");
-    if (platform::writeNewFile(resultFileName, {lines.bytes, lines.length})) return;
-    Text failure = makeText(resultFileFault);
-    append(failure, platform::shownName(resultFileName));
-    failChecker(verdict, failure);
+    return platform::writeNewFile(resultFileName, {lines.bytes, lines.length});
 }
+
+// The verdict text in its colour, the failure tone, then the comment line in light grey:
+// a blank, the comment, a blank and CR LF, cut to 255 bytes.
+void showOnConsole(const Verdict& verdict) {
+    platform::setConsoleColour(colourOf(verdict));
+    platform::writeConsole(view(verdict.description));
+    if (verdict.code == checkerFailure) platform::soundTone(failureToneHertz, failureToneMilliseconds);
+    Text line = makeText(" ");
+    append(line, view(verdict.comment));
+    append(line, " \r\n");
+    platform::setConsoleColour(lightGrey);
+    platform::writeConsole(view(line));
+}
+
+void reportResult(const Verdict& verdict) {
+    // A checker failure is never written to the result file, and leaves none behind it.
+    if (verdict.code == checkerFailure) resultFileName = nullptr;
+    if (hasResultFile()) {
+        if (!writeResultFile(verdict)) {
+            // The name is joined before the failure forgets it; the decided verdict is lost.
+            Text failure = makeText(resultFileFault);
+            append(failure, platform::shownName(resultFileName));
+            resultFileName = nullptr;
+            quit(checkerFailure, failure);
+        }
+    } else {
+        showOnConsole(verdict);
+    }
+    // A failure leaves the streams to the process's end; every other run closes them.
+    if (verdict.code == checkerFailure) platform::exitProcess(checkerFailure);
+    close(inputStream);
+    close(outputStream);
+    close(answerStream);
+    platform::exitProcess(hasResultFile() ? 0 : verdict.code);
+}
+
+constinit Report report = reportResult;
 
 }  // namespace
 
 const char* resultFileName;
+
+void reportWith(Report chosen) { report = chosen; }
 
 void detail::pointsOutOfRange(long long points) {
     Text comment = makeText(badPoints);
@@ -119,20 +152,9 @@ void detail::pointsOutOfRange(long long points) {
 void quit(ResultCode code, Bytes comment) { quit(code, makeText(comment)); }
 
 void quit(ResultCode code, const Text& comment) {
-    Verdict verdict{code, comment, {}};
-    decide(verdict);
-    if (hasResultFile()) writeResultFile(verdict);
-    if (!hasResultFile()) {
-        Text line = makeText(" ");
-        append(line, view(verdict.comment));
-        append(line, " \r\n");
-        showVerdict(verdict, lightGrey, view(line));
-    }
-    if (verdict.code == checkerFailure) platform::exitProcess(checkerFailure);
-    close(inputStream);
-    close(outputStream);
-    close(answerStream);
-    platform::exitProcess(hasResultFile() ? 0 : verdict.code);
+    report(settle(code, comment));
+    // A report ends the process; one that came back has reported nothing that counts.
+    platform::exitProcess(checkerFailure);
 }
 
 }  // namespace checker

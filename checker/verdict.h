@@ -1,5 +1,6 @@
-// Verdicts and the end of every run. `quit` settles the final verdict, reports it on the
-// console or in the result file, and ends the process with the matching exit code.
+// Verdicts and the end of every run. `quit` settles the final verdict and hands it to the
+// run's report, which shows it in the run's protocol and ends the process: the program's
+// own report writes the console or the result file and exits with the matching code.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,29 @@ constexpr ResultCode partialCreditFor(long long points) {
     return static_cast<ResultCode>(partialCredit + points);
 }
 
+// A partial credit: code 6 and above, and every negative code.
+constexpr bool isPartialCredit(ResultCode code) { return code < 0 || code >= partialCredit; }
+
+// The points of a partial credit: code - 6, negative for a negative code.
+constexpr int pointsOf(ResultCode code) { return code - partialCredit; }
+
+// What a run decided, as `quit` settled it: the end-of-output test made, codes 3 and 4
+// refused. Every report shows this and nothing else, in its own protocol.
+struct Verdict {
+    ResultCode code;   // ok, wrongAnswer, presentationError, checkerFailure or a partial credit
+    bool extraOutput;  // ok turned into a presentation error by what the output held more
+    Text description;  // the verdict text: "ok", "WA Неверный ответ", "ОШИБКА", ...
+    Text comment;      // the comment, code page 866 bytes as the checker gave them
+};
+
+// Shows a settled verdict in the run's protocol and ends the process; must not return.
+using Report = void (*)(const Verdict& verdict);
+
+// Chooses the run's report, before anything can end the run: another protocol's start-up
+// does. Until then the report is the program's own: the console, or the result file when
+// one is named, and the exit code.
+void reportWith(Report report);
+
 // The result file's name, whole as given; null or empty when the verdict goes to the
 // console. Set by start-up, emptied by a checker failure.
 extern const char* resultFileName;
@@ -44,6 +68,7 @@ extern const char* resultFileName;
 // in the output stream, and turns the verdict into a presentation error when anything
 // else is left. That skip may itself fail to read, which enters `quit` a second time
 // with a checker failure; the inner call ends the run, and every call's state is its own.
+// Nothing is reported before the verdict is settled.
 [[noreturn]] void quit(ResultCode code, const Text& comment);
 
 // `quit` with a comment of bytes: an ASCII literal, a Cp866{"..."} text, or runtime bytes.

@@ -14,12 +14,27 @@
 # contestant the verdict and comment instead of CMS's own message. Every program is one
 # statically linked file, as judging systems run it in a sandbox with nothing beside it.
 
-# A sanitizer's runtime is shared only, so a sanitized build links dynamically.
-function(_checker_link_statically target)
+# Whether this build is sanitized: a sanitizer's runtime is shared only, so a sanitized
+# build links nothing statically, and a count of heap allocations means nothing in it.
+if(NOT DEFINED CHECKER_SANITIZED)
   if("${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
+    set(CHECKER_SANITIZED ON)
+  else()
+    set(CHECKER_SANITIZED OFF)
+  endif()
+endif()
+
+# Links a checker program as build/check is linked: without the C++ runtime library, which
+# it never needs (so no start-up work for it and no heap allocation by it), and statically
+# unless DYNAMIC is given, the build is sanitized or CHECK_STATIC is OFF. MinGW's toolchain
+# file links statically itself.
+function(checker_link_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "DYNAMIC" "" "")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" OR APPLE OR WIN32)
     return()
   endif()
-  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE AND NOT WIN32)
+  target_link_options(${target} PRIVATE LINKER:--as-needed)
+  if(NOT arg_DYNAMIC AND NOT CHECKER_SANITIZED AND (NOT DEFINED CHECK_STATIC OR CHECK_STATIC))
     target_link_options(${target} PRIVATE -static)
   endif()
 endfunction()
@@ -38,7 +53,7 @@ int main(int argc, char** argv) { @start@; }
   add_executable(${target} ${main} ${ARGN})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library})
-  _checker_link_statically(${target})
+  checker_link_program(${target})
 endfunction()
 
 macro(_checker_parse_arguments)
@@ -50,7 +65,7 @@ endmacro()
 
 function(checker_add_adapters name)
   _checker_parse_arguments()
-  if(NOT TARGET checker::kattis)
+  if(NOT TARGET checker::adapters)
     message(FATAL_ERROR "checker_add_adapters(${name}): the adapters are built only for Linux and other POSIX systems")
   endif()
   if(NOT DEFINED arg_CMS_MAX_POINTS)
@@ -64,17 +79,17 @@ function(checker_add_adapters name)
     set(show false)
   endif()
   _checker_add_program(${name}-kattis adapters/kattis.h "adapters::kattis::run(argc, argv, ${arg_ROUTINE})"
-    ${arg_HEADER} checker::kattis ${arg_SOURCES})
+    ${arg_HEADER} checker::adapters ${arg_SOURCES})
   _checker_add_program(${name}-cms adapters/cms.h
     "adapters::cms::run(argc, argv, ${arg_ROUTINE}, {${arg_CMS_MAX_POINTS}, ${show}})"
-    ${arg_HEADER} checker::cms ${arg_SOURCES})
+    ${arg_HEADER} checker::adapters ${arg_SOURCES})
 endfunction()
 
 function(checker_add_checker name)
   _checker_parse_arguments()
   _checker_add_program(${name} checker/startup.h "checker::runChecker(argc, argv, ${arg_ROUTINE})"
     ${arg_HEADER} checker::checker ${arg_SOURCES})
-  if(TARGET checker::kattis)
+  if(TARGET checker::adapters)
     checker_add_adapters(${name} ${ARGN})
   endif()
 endfunction()

@@ -13,7 +13,7 @@ set(checker_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/checker)
 
 # The programs. Each is one self-contained file; nothing else of the tree is needed to run.
 install(TARGETS check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-if(TARGET check-kattis)
+if(TARGET checker::adapters)
   install(TARGETS check-kattis check-cms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
 # Manual pages are kept compressed, as Debian keeps them; man reads either form.
@@ -40,24 +40,15 @@ install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checke
 # The libraries carry the package's name, as a system's library folder holds every
 # package's: libchecker_platform.a, not libplatform.a.
 set_target_properties(platform PROPERTIES OUTPUT_NAME checker_platform)
-set_target_properties(platform_core PROPERTIES OUTPUT_NAME checker_platform_core EXPORT_NAME platform_core)
-set_target_properties(checker_core PROPERTIES EXPORT_NAME core)
-set(checker_exported checker checker_core platform platform_core)
-# The library's headers are C++20; a checker built on them is too.
-foreach(library ${checker_exported})
-  target_compile_features(${library} INTERFACE cxx_std_20)
-endforeach()
-if(TARGET adapter_kattis)
+set(checker_exported checker platform platform_interface)
+if(TARGET checker::adapters)
   install(FILES adapters/kattis.h adapters/cms.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/adapters COMPONENT development)
-  list(APPEND checker_exported adapter_kattis adapter_cms)
+  set_target_properties(adapters PROPERTIES OUTPUT_NAME checker_adapters)
+  list(APPEND checker_exported adapters)
 endif()
-# The adapters are object files, not archives: each holds the ending that replaces the
-# platform's, which an archive would hand the linker only after the platform's own had
-# been looked for and missed.
 install(TARGETS ${checker_exported} EXPORT checkerTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-        OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/checker COMPONENT development)
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(EXPORT checkerTargets NAMESPACE checker:: DESTINATION ${checker_package_dir} COMPONENT development)
 
 configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}/checkerConfig.cmake

@@ -86,15 +86,18 @@ TEST(KattisAdapter, EachVerdictThroughTheProtocol) {
         {1, cp866("Слишком мало!"), "", rejected, "WA Неверный ответ Слишком мало!\n", nullptr},
         {2, "x", "", rejected, "PE Неверный формат вывода x\n", nullptr},
         // Partial credit is an acceptance whose points go to score.txt.
-        {6, "", "", accepted, "PC Частично верный ответ\n", "0\n"},
-        {8, cp866("два"), "", accepted, "PC2 Частично верный ответ два\n", "2\n"},
-        {127, "", "", accepted, "PC121 Частично верный ответ\n", "121\n"},
+        {6, "", "", accepted, "PC Частично верный ответ\n", "0.0\n"},
+        {8, cp866("два"), "", accepted, "PC2 Частично верный ответ два\n", "2.0\n"},
+        {127, "", "", accepted, "PC121 Частично верный ответ\n", "121.0\n"},
         // Control bytes of a comment, which may quote the output, show as their pictures.
         {1, "a\x1b[2Jb\r\nc\x07", "", rejected, "WA Неверный ответ a←[2Jb\r\nc•\n", nullptr},
         // Judge errors, the message on standard error too.
         {-1, "", "", judgeError, "ОШИБКА Отрицательное число баллов\n", nullptr},
         {3, "x", "", judgeError, "ОШИБКА Неверный код результата проверки\n", nullptr},
         {5, cp866("сбой"), "", judgeError, "ОШИБКА сбой\n", nullptr},
+        // A failure's comment reaches judgemessage.txt as a wrong answer's does, blanks kept.
+        {1, "  x  ", "", rejected, "WA Неверный ответ   x  \n", nullptr},
+        {5, "  x  ", "", judgeError, "ОШИБКА   x  \n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << ", team output \"" << c.teamOutput << '"');
@@ -249,8 +252,37 @@ TEST(CmsAdapter, AnOptionShowsTheCommentAndPartialCreditNeedsAMaximum) {
         {2, "a\r\nb\x07", "", 0, "0.0\n", "PE Неверный формат вывода a  b•\n"},
         {0, "", "1", 0, "0.0\n", "PE Неверный формат вывода Лишняя информация в выходном файле\n"},
         {6, "", "", evaluationError, "", "ОШИБКА Частичный балл, а наибольшее число баллов не задано\n"},
+        // CMS refuses U+007F to U+00BF in a message: the bytes shown as ¶ § ° · ¤ and the
+        // no-break space are written as \xHH instead.
+        {1, "\x14\x15\xF8\xFA\xFD\xFF", "", 0, "0.0\n", "WA Неверный ответ \\x14\\x15\\xF8\\xFA\\xFD\\xFF\n"},
+        {5, "  x  ", "", evaluationError, "", "ОШИБКА   x  \n"},
     };
     for (const CmsCase& c : cases) expectCms(TOLD_CMS, c);
+}
+
+// Whatever bytes a contestant's output puts into a comment, the line CMS reads holds no
+// character it refuses (U+007F to U+00BF) and no control character but its line end.
+TEST(CmsAdapter, AShownCommentHoldsOnlyWhatCmsAccepts) {
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        if (b != 26) every += static_cast<char>(b);  // 26 would end the probe's file
+    CmsRun run = runCms(TOLD_CMS, told(1, every), "", "");
+    EXPECT_EQ(run.process.exitCode, 0);
+    EXPECT_EQ(run.process.standardOutput, "0.0\n");
+    const std::string& message = run.process.standardError;
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(message.back(), '\n');
+    EXPECT_EQ(message.find('\n'), message.size() - 1);
+    for (std::size_t i = 0; i + 1 < message.size();) {
+        auto lead = static_cast<unsigned char>(message[i]);
+        std::size_t units = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = units == 1 ? lead : lead & (0x7F >> units);
+        for (std::size_t k = 1; k < units; ++k) c = c << 6 | (static_cast<unsigned char>(message[i + k]) & 0x3F);
+        SCOPED_TRACE(testing::Message() << "character U+" << std::hex << static_cast<unsigned>(c) << " at " << std::dec << i);
+        EXPECT_GE(c, 0x20u);
+        EXPECT_TRUE(c < 0x7F || c > 0xBF);
+        i += units;
+    }
 }
 
 TEST(CmsAdapter, TheAnswerCheckersVerdictsOnTheSamples) {

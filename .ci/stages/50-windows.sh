@@ -21,11 +21,14 @@ done
 # A fresh prefix, and the server started and the prefix made before the tests: Wine's
 # background services would otherwise inherit CTest's output pipes and hang it.
 export WINEDEBUG=-all
+# Wine turns the program's names into the system's through the locale: without a UTF-8
+# one (a fresh machine sets no LANG) it garbles every name outside ASCII.
+export LANG=C.UTF-8
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineserver -p
-wine wineboot >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
 echo "Wine prefix ready after $((SECONDS - started)) s"
 
 ctest --preset windows --timeout 300

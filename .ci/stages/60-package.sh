@@ -12,9 +12,11 @@ cmake --build "$build" -j 4
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 
-version=$(sed -n 's/^project(answer_checker VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The version is the one CPack gave the packages, read off the programs' package.
 arch=$(dpkg --print-architecture)
-programs=$build/answer-checker_${version}_${arch}.deb
+programs=$(find "$build" -maxdepth 1 -name "answer-checker_*_${arch}.deb")
+[ -n "$programs" ] || { echo "no answer-checker package was made" >&2; exit 1; }
+version=$(dpkg-deb -f "$programs" Version)
 development=$build/answer-checker-dev_${version}_${arch}.deb
 
 # Each package's files (not its folders), exactly.
@@ -33,21 +35,16 @@ expect_contents() {
 }
 expect_contents "$programs" \
   ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz
-objects=./usr/lib/checker/objects-Release
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
   ./usr/include/checker/platform/platform.h \
-  "$objects"/adapter_cms/adapter.cpp.o "$objects"/adapter_cms/cms.cpp.o "$objects"/adapter_cms/ending.cpp.o \
-  "$objects"/adapter_kattis/adapter.cpp.o "$objects"/adapter_kattis/ending.cpp.o \
-  "$objects"/adapter_kattis/kattis.cpp.o \
   ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
   ./usr/lib/cmake/checker/checkerTargets.cmake \
-  ./usr/lib/libchecker.a ./usr/lib/libchecker_core.a ./usr/lib/libchecker_platform.a \
-  ./usr/lib/libchecker_platform_core.a
+  ./usr/lib/libchecker.a ./usr/lib/libchecker_adapters.a ./usr/lib/libchecker_platform.a
 
 for package in "$programs" "$development"; do
   echo "== $(basename "$package")"

@@ -73,4 +73,13 @@ bool writeStandard(StandardStream stream, std::string_view bytes) {
 // Linux releases the descriptor even when close(2) fails, so it is never retried.
 void closeFile(File& file) { ::close(static_cast<int>(file.handle)); }
 
+bool writeNewFile(const char* name, std::string_view bytes) {
+    int fd = posix::openFile(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) return false;
+    bool written = posix::writeAll(fd, bytes.data(), bytes.size());
+    // A full disk or a network file system may report a lost write only at the close.
+    bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
 }  // namespace platform

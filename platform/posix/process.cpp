@@ -2,6 +2,7 @@
 #include "platform/posix/calls.h"
 
 #include <csignal>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -29,5 +30,7 @@ const char* argument(int k) {
 
 // Names are bytes here, the very ones the texts show.
 std::string_view shownName(std::string_view name) { return name; }
+
+void exitProcess(int code) { ::_exit(code & 0xFF); }
 
 }  // namespace platform

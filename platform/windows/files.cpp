@@ -53,6 +53,17 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
 
 void closeFile(File& file) { ::CloseHandle(handleOf(file)); }
 
+bool writeNewFile(const char* name, std::string_view bytes) {
+    const wchar_t* wide = windows::systemName(name);
+    if (wide == nullptr) return false;
+    HANDLE handle = ::CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    bool written = windows::writeAll(handle, bytes.data(), bytes.size());
+    bool closed = ::CloseHandle(handle) != 0;
+    return written && closed;
+}
+
 bool writeStandard(StandardStream stream, std::string_view bytes) {
     HANDLE handle = ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && windows::writeAll(handle, bytes.data(), bytes.size());

@@ -66,4 +66,6 @@ int argumentCount() { return count; }
 
 const char* argument(int k) { return arguments[k]; }
 
+void exitProcess(int code) { ::ExitProcess(static_cast<UINT>(code & 0xFF)); }
+
 }  // namespace platform

@@ -22,12 +22,12 @@ prefix=${CHECKER_PREFIX:-$work/stage}
 run=$work/run
 failures=0
 
-# expect <case> <file> <bytes as a printf format, UTF-8> [cp866]
+# expect <case> <file> <bytes with backslash escapes, UTF-8> [cp866]
 expect() {
   if [ "${4:-}" = cp866 ]; then
-    printf "$3" | iconv -f UTF-8 -t CP866 >"$run/want"
+    printf '%b' "$3" | iconv -f UTF-8 -t CP866 >"$run/want"
   else
-    printf "$3" >"$run/want"
+    printf '%b' "$3" >"$run/want"
   fi
   if ! cmp -s "$run/want" "$2"; then
     echo "$1: $(basename "$2") differs; wanted, then got:" >&2
@@ -51,8 +51,8 @@ expect_code() {
 case_() {
   name=$1 output=$2 answer=$3
   rm -rf "$run/files" && mkdir -p "$run/files/feedback"
-  printf "$output" >"$run/files/out"
-  printf "$answer" >"$run/files/ans"
+  printf '%b' "$output" >"$run/files/out"
+  printf '%b' "$answer" >"$run/files/ans"
   cd "$run/files"
 
   for program in equal equal-own-main; do
@@ -101,7 +101,7 @@ case_ extra-output '1 2 3 4\n' '1 2 3\n' \
   0 '0.0\n' 'translate:wrong\n'
 case_ partial-credit '1 2\n' '1 2 3 4 5\n' \
   8 'PC2 Частично верный ответ Верных чисел: 2 \r\n' \
-  42 'PC2 Частично верный ответ Верных чисел: 2\n' '2\n' \
+  42 'PC2 Частично верный ответ Верных чисел: 2\n' '2.0\n' \
   0 '0.4\n' 'translate:partial\n'
 case_ checker-failure '1 2\n' '1 z\n' \
   5 'ОШИБКА Вместо "z" ожидалось целое число (ans) \r\n' \
