@@ -6,8 +6,6 @@
 # helpers are platform/dos's own.
 set(CMAKE_SYSTEM_NAME DOS)
 set(CMAKE_SYSTEM_PROCESSOR i386)
-# The Platform/DOS.cmake beside this file: what CMake needs to know about the system.
-list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 
 set(CMAKE_CXX_COMPILER g++)
 # The compiler is tried by compiling alone: there is no C library to link a test against.
@@ -21,9 +19,9 @@ set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -ffreestanding -fno-rtti -fno-asynchr
 -fno-unwind-tables -fno-threadsafe-statics -fno-pic -fno-stack-protector -mpreferred-stack-boundary=2 \
 -ffunction-sections -fdata-sections")
 
-find_program(DOS_OBJCOPY objcopy REQUIRED)
-set(dos_linker_script ${CMAKE_CURRENT_LIST_DIR}/dos.ld)
-set(CMAKE_EXECUTABLE_SUFFIX .com)
-set(CMAKE_CXX_LINK_EXECUTABLE
-  "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> -nostdlib -static -Wl,-T,${dos_linker_script} -Wl,--gc-sections -Wl,--build-id=none -Wl,-Map,<TARGET_BASE>.map <OBJECTS> -o <TARGET_BASE>.elf <LINK_LIBRARIES>"
-  "${DOS_OBJCOPY} -O binary <TARGET_BASE>.elf <TARGET>")
+# How a program is linked, and its suffix, over what CMake's own DOS platform sets.
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/dos-rules.cmake)
+
+# No vector steps on a 386, and nothing but the .COM file: no twin for valgrind.
+set(CHECKER_VECTOR OFF CACHE BOOL "Build the vector scans and the readers' vector steps")
+set(CHECK_STATIC OFF CACHE BOOL "Link build/check and every other checker program statically")

@@ -111,30 +111,42 @@ bool writeStandard(StandardStream stream, std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+// Channel 2's count, latched: in its square wave it counts down by two from the divisor
+// to zero for each half period, and starts again from the divisor.
+std::uint16_t timerCount() {
+    dos::outByte(0x43, 0x80);  // latch channel 2
+    std::uint8_t low = dos::inByte(0x42);
+    return static_cast<std::uint16_t>(low | dos::inByte(0x42) << 8);
+}
+
+}  // namespace
+
 // PIT channel 2 drives the speaker with a square wave while port 61h lets it through.
-// The wait counts the wave's own edges, which port 61h shows in bit 5: the tone's half
-// periods time it, whatever the processor's speed. Should the edges never come (a
-// machine without them), the BIOS's clock ends the wait after two to three of its ticks.
+// The wait counts the wave's own half periods, each a return of the channel's count to
+// the divisor, so the timer alone times it, whatever the processor's speed. (The wave's
+// level, bit 5 of port 61h, would do as well on a real machine, but DOSBox flips that
+// bit at every read.) Should the count never return, the BIOS's clock ends the wait
+// after two to three of its ticks.
 void soundTone(int hertz, int milliseconds) {
     constexpr std::uint32_t timerHertz = 1193182;
     if (hertz < 19) hertz = 19;  // the divisor must fit 16 bits
     if (hertz > 20000) hertz = 20000;
-    auto divisor = static_cast<std::uint16_t>((timerHertz + static_cast<std::uint32_t>(hertz) / 2) /
-                                              static_cast<std::uint32_t>(hertz));
+    auto frequency = static_cast<std::uint32_t>(hertz);
+    auto divisor = static_cast<std::uint16_t>((timerHertz + frequency / 2) / frequency);
     dos::outByte(0x43, 0xB6);  // channel 2, low byte then high byte, square wave
     dos::outByte(0x42, static_cast<std::uint8_t>(divisor));
     dos::outByte(0x42, static_cast<std::uint8_t>(divisor >> 8));
     std::uint8_t speaker = dos::inByte(0x61);
-    dos::outByte(0x61, static_cast<std::uint8_t>(speaker | 3));  // the timer's gate and the speaker on
-    std::uint32_t edges = (static_cast<std::uint32_t>(hertz) * 2 * static_cast<std::uint32_t>(milliseconds) + 500) / 1000;
-    std::uint8_t level = dos::inByte(0x61) & 0x20;
+    dos::outByte(0x61, static_cast<std::uint8_t>(speaker | 3));  // the channel's gate and the speaker on
+    std::uint32_t halves = (frequency * 2 * static_cast<std::uint32_t>(milliseconds) + 500) / 1000;
+    std::uint16_t before = timerCount();
     std::uint8_t started = dos::farByte(0x40, 0x6C);  // the clock's count, 18.2 a second
-    while (edges > 0 && static_cast<std::uint8_t>(dos::farByte(0x40, 0x6C) - started) < 3) {
-        std::uint8_t now = dos::inByte(0x61) & 0x20;
-        if (now != level) {
-            level = now;
-            --edges;
-        }
+    while (halves > 0 && static_cast<std::uint8_t>(dos::farByte(0x40, 0x6C) - started) < 3) {
+        std::uint16_t now = timerCount();
+        if (now > before) --halves;
+        before = now;
     }
     dos::outByte(0x61, static_cast<std::uint8_t>(dos::inByte(0x61) & ~3));
 }
