@@ -1,6 +1,8 @@
 // A whole run of the answer checker over fuzzed output and answer files, with three or
 // four arguments, a read or size fault in a fuzzed file at a fuzzed byte, and a fuzzed
-// fault in writing the result file.
+// fault in writing the result file. Every run must end exactly as the rules say, worked
+// out byte by byte by the reference (fuzz/reference.h): the exit code, the console and
+// the result file, byte for byte.
 //
 // Input: a byte of settings (a read size among them), the fault's byte (16 bits), the
 // output's length (16 bits), the output's bytes, then the answer's.
@@ -14,6 +16,7 @@
 #include "app/compare.h"
 #include "checker/text.h"
 #include "fuzz/properties.h"
+#include "fuzz/reference.h"
 #include "tests/support/in_process.h"
 
 namespace {
@@ -86,6 +89,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> arguments{"check", names[0], names[1], names[2]};
     if (resultFile) arguments.push_back("test.res");
 
+    // The outcome the rules give.
+    const reference::Outcome expected = [&] {
+        using namespace reference;
+        File files[3] = {{""}, {output}, {answer}};
+        for (int k = 0; k < 3; ++k) {
+            if (faultyFile == k + 1 && sizeFault) files[k].sizeFault = true;
+            if (faultyFile == k + 1 && !sizeFault) files[k].faultAt = faultAt;
+        }
+        Stream inputStream, out, ans;
+        Stream* opened = nullptr;
+        try {
+            inputStream = open(files[0], names[0], input);
+            out = open(files[1], names[1], reference::output);
+            opened = &out;
+            ans = open(files[2], names[2], reference::answer);
+            compareAnswers(out, ans);
+        } catch (const Quit& q) {
+            return settle(q.code, q.comment, opened, resultFile ? "test.res" : "", static_cast<WriteFault>(writeFault));
+        }
+    }();
+
     testing_support::InProcessRun first{};
     std::vector<std::size_t> sizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
     if (readSize != 0) sizes.push_back(readSize);
@@ -122,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (accepted && !acceptable(output)) __builtin_trap();
         // The console cannot act on a terminal, whatever the contestant wrote.
         if (!fuzzing::harmlessOnTerminal(run.terminal)) __builtin_trap();
+        // The run ends as the rules say.
+        if (code != expected.exitCode || run.console != expected.console || run.written != expected.written)
+            __builtin_trap();
         // Every read size gives the same verdict and the same bytes.
         if (chunk == testing_support::chunkSizes[0]) first = run;
         if (run.exitCode != first.exitCode || run.console != first.console || run.written != first.written) __builtin_trap();

@@ -43,5 +43,28 @@ TEST(Terminal, NoByteShowsAsAControlCharacter) {
     }
 }
 
+// The one rendering every console uses: CR and LF act, every other byte is its glyph,
+// whatever room each call is given.
+TEST(Terminal, RenderingShowsEveryByteAndLetsOnlyLineEndsAct) {
+    std::string every, expected;
+    for (int byte = 0; byte < 256; ++byte) {
+        every += static_cast<char>(byte);
+        expected += byte == '\r' || byte == '\n' ? std::string(1, static_cast<char>(byte))
+                                                 : shown(static_cast<unsigned char>(byte));
+    }
+    for (std::size_t capacity : {3u, 4u, 5u, 1024u}) {
+        SCOPED_TRACE(capacity);
+        std::string_view rest = every;
+        std::string rendered;
+        char out[1024];
+        while (!rest.empty()) {
+            std::size_t before = rest.size();
+            rendered.append(out, renderUtf8(rest, out, capacity));
+            ASSERT_LT(rest.size(), before);
+        }
+        EXPECT_EQ(rendered, expected);
+    }
+}
+
 }  // namespace
 }  // namespace platform

@@ -3,7 +3,7 @@
 set -euo pipefail
 . .ci/lib.sh
 need_packages cmake clang libclang-rt-14-dev make libgtest-dev
-harnesses=(readers run readers_plain run_plain)
+harnesses=(readers run script readers_plain run_plain script_plain script_tiny)
 # The sanitizer stage has built the harnesses already; this only makes sure.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${harnesses[@]/#/fuzz_}"
@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 # they are); its log and any finding go to $work/<harness>.
 fuzz() {
   local harness=$1 seeds=${1%_plain}
+  seeds=${seeds%_tiny}
   mkdir -p "$work/$harness/corpus" "$work/$harness/findings"
   build-sanitize/fuzz/fuzz_$harness -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$work/$harness/findings/" "$work/$harness/corpus" "fuzz/corpus/$seeds" \
@@ -40,12 +41,13 @@ report() {
 
 # Two at a time, one for each of the two cores CI has.
 failed=0
-for pair in "readers run" "readers_plain run_plain"; do
-  read -r first second <<<"$pair"
+for ((k = 0; k < ${#harnesses[@]}; k += 2)); do
+  first=${harnesses[k]} second=${harnesses[k + 1]:-}
   fuzz "$first" & a=$!
-  fuzz "$second" & b=$!
+  [ -n "$second" ] && { fuzz "$second" & b=$!; }
   status=0; wait "$a" || status=$?
   report "$first" "$status" || failed=1
+  [ -n "$second" ] || continue
   status=0; wait "$b" || status=$?
   report "$second" "$status" || failed=1
 done
