@@ -277,7 +277,7 @@ std::size_t detail::firstDifferencePlain(const unsigned char* a, const unsigned 
     return n;
 }
 
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
 namespace {
 
 // The bytes among 16 that end a run: for token bytes, whitespace and 26; for whitespace,
@@ -315,7 +315,7 @@ std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool
         unsigned mask = stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n)), space);
         if (mask != 0) return n + static_cast<unsigned>(__builtin_ctz(mask));
         // A long run goes to the stream's scanner, the fastest the processor has.
-        if (n == 64) return n + 16 + detail::scanRun(from + n + 16, count - n - 16, Whitespace, space, nullptr);
+        if (n == 64) return n + 16 + detail::kernels.scanners[0](from + n + 16, count - n - 16, Whitespace, space, nullptr);
     }
     return n + runLengthPlain(from + n, count - n, space);
 }
