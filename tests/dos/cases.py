@@ -46,13 +46,15 @@ class Case:
     args: list = field(default_factory=lambda: list(WITH_RESULT))
     colour: int = None              # the verdict's colour on the screen; None: nothing shown
     fill: tuple = (0x1E, 10, 5)     # the screen's attribute and the cursor's row and column before
+    read_only: bool = False         # the files made read-only
     leave: int = None               # the free memory that the program finds, in paragraphs
     refusal: bytes = None           # the start-up's message when it refuses to run
 
 
 def example(name):
     folder = os.path.join(os.path.dirname(__file__), "..", "..", "examples", name)
-    return {"TEST.OUT": open(os.path.join(folder, "output.txt"), "rb").read(),
+    return {"TEST.IN": open(os.path.join(folder, "input.txt"), "rb").read(),
+            "TEST.OUT": open(os.path.join(folder, "output.txt"), "rb").read(),
             "TEST.ANS": open(os.path.join(folder, "answer.txt"), "rb").read()}
 
 
@@ -83,6 +85,7 @@ CASES = [
     Case("first line of 256 bytes", {"TEST.OUT": b"a" * 256 + b"\r\n", "TEST.ANS": b"a\r\n"}),
     Case("200 KB of blanks", {"TEST.OUT": b"YES\r\n5" + BLANK_TAIL, "TEST.ANS": b"YES\r\n5\r\n"}),
     Case("extra output after 200 KB", {"TEST.OUT": b"YES\r\n5" + BLANK_TAIL + b"x", "TEST.ANS": b"YES\r\n5\r\n"}),
+    Case("read-only files", example("accepted"), read_only=True),
     Case("old result file replaced whole", {"TEST.OUT": b"NO\r\n", "TEST.ANS": b"YES\r\n", "RES.TXT": OLD_RESULT}),
     # The screen: colours over the background found, glyphs, wrapping, scrolling, the cut.
     Case("screen: accepted", example("accepted"), args=STANDARD, colour=LIGHT_GREEN),
@@ -113,6 +116,8 @@ def make_files(folder, case):
         else:
             with open(path, "wb") as f:
                 f.write(data)
+            if case.read_only:
+                os.chmod(path, 0o444)
 
 
 def read(path):
@@ -198,7 +203,9 @@ def dosbox_session(root, home):
 
 def main():
     dos_build, linux_check, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
+    if os.path.exists(work):
+        subprocess.run(["chmod", "-R", "u+w", work], check=True)
+        shutil.rmtree(work)
     root, linux, home = (os.path.join(work, part) for part in ("dos", "linux", "home"))
     for folder in (root, linux, home):
         os.makedirs(folder)
