@@ -198,13 +198,10 @@ std::string place(const CheckedStream& s) {
     return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
 }
 
-// The vector scan against the byte-by-byte one, at every alignment of the first 32 bytes,
+// A vector scanner against the byte-by-byte one, at every alignment of the first 32 bytes,
 // for each set and a set of the file's own first 32 bytes, members and the others: the
-// same count and the same bytes copied up to it. Without a vector scan there is nothing
-// to compare.
-void compareScanners(std::string_view file) {
-    detail::RunScanner vector = detail::vectorScanner();
-    if (vector == nullptr) return;
+// same count and the same bytes copied up to it.
+void compareScanner(detail::RunScanner vector, std::string_view file) {
     CharSet own;
     for (std::size_t i = 0; i < sizeof own.bits && i < file.size(); ++i) own.bits[i] = static_cast<unsigned char>(file[i]);
     const CharSet* scanned[5] = {sets[0], sets[1], sets[2], sets[3], &own};
@@ -221,13 +218,21 @@ void compareScanners(std::string_view file) {
             }
 }
 
+// Each vector scanner of the build that the processor runs; without one there is nothing
+// to compare.
+void compareScanners(std::string_view file) {
+    for (const detail::RunScanner* scanner = detail::filledKernels().scanners; *scanner != detail::scanRunPlain;
+         ++scanner)
+        compareScanner(*scanner, file);
+}
+
 // Each vector mapper against the byte-by-byte one, at every alignment of the first 64
 // bytes, over all whole 64-byte blocks of the file from there, for the line map's bound and
 // a bound of the file's own: the same bits.
 void compareMappers(std::string_view file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::string fast(file.size() / 8 + 1, '\0'), plain(file.size() / 8 + 1, '\0');
-    for (const detail::ByteMapper* mapper = detail::vectorMappers(); *mapper; ++mapper)
+    for (const detail::ByteMapper* mapper = detail::filledKernels().mappers; *mapper != detail::mapBytesPlain; ++mapper)
         for (std::size_t start = 0; start < 64 && start + 64 <= file.size(); ++start)
             for (unsigned char top : {EndMarker, static_cast<unsigned char>(file[0])}) {
                 std::size_t count = (file.size() - start) & ~std::size_t{63};

@@ -132,7 +132,12 @@ Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader,
         open(outputStream, "team.out", output);
         readLine(outputStream);
         const StreamFile& f = outputStream.file;
-        reached = reader == Reader::line ? f.next >= 1 && f.next < f.lineQuickEnd : f.next >= 16 && f.next < f.quickEnd;
+#ifdef CHECKER_VECTOR_STEPS
+        const std::uint32_t lineEnd = f.lineQuickEnd;
+#else
+        const std::uint32_t lineEnd = f.quickEnd;  // no line map: where its bound would lie
+#endif
+        reached = reader == Reader::line ? f.next >= 1 && f.next < lineEnd : f.next >= 16 && f.next < f.quickEnd;
         switch (reader) {
         case Reader::longInt: o.value = std::to_string(readLongInt(outputStream)); break;
         case Reader::integer: o.value = std::to_string(readInteger(outputStream)); break;

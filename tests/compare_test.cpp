@@ -1,0 +1,342 @@
+#include "checker/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/real.h"
+#include "checker/verdict.h"
+#include "ready/ready.h"
+#include "tests/support/in_process.h"
+#include "tests/support/process.h"
+
+namespace checker {
+namespace {
+
+using testing_support::chunkSizes;
+using testing_support::cp866;
+
+enum Kind { tokens, lines };
+
+// The verdict of a whole run of a ready checker over the two files: the result file's
+// number and comment, or 5 and the console for a checker failure.
+struct Judged {
+    int code;
+    std::string comment;
+};
+
+Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options, std::size_t chunk) {
+    fake::reset({"check", "in", "out", "ans", "res"});
+    fake::addFile("out", {out});
+    fake::addFile("ans", {ans});
+    fake::setReadChunk(chunk);
+    ready::options = options;
+    testing_support::InProcessRun run = testing_support::runInProcess(
+        [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines); });
+    if (run.exitCode != 0) return {run.exitCode, run.console};
+    const std::string& file = run.written["res"];
+    std::size_t comment = file.find(".Check Comments = ");
+    return {file[17] - '0', file.substr(comment + 18, file.size() - comment - 20)};
+}
+
+constexpr TokenOptions plain = DefaultTokenOptions;
+constexpr TokenOptions exactCase{true, false, -1, -1};
+constexpr TokenOptions spaces{false, true, -1, -1};
+constexpr TokenOptions tolerance6{false, false, 1e-6, 1e-6};
+constexpr TokenOptions absolute6{false, false, 1e-6, -1};
+constexpr TokenOptions relative6{false, false, -1, 1e-6};
+constexpr TokenOptions exactNumbers{false, false, -0.0, -1};
+
+struct Case {
+    Kind kind;
+    std::string out, ans;
+    TokenOptions options;
+    int code;
+};
+
+// Every case in every read size, so that tokens and runs break across refills.
+void runCases(const std::vector<Case>& cases) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE("case " + std::to_string(k) + ", chunk " + std::to_string(chunk));
+            Judged got = judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, chunk);
+            EXPECT_EQ(got.code, cases[k].code) << got.comment;
+        }
+    }
+}
+
+TEST(ReadyTokens, Decisions) {
+    const std::string nul("a\0b", 3), nul2("a\0c", 3), nulNumber("1\0x", 3);
+    runCases({
+        // whitespace: any run equals any other, the six bytes alike, leading and trailing ignored
+        {tokens, "1 2 3\n", "1 2 3", plain, 0},
+        {tokens, "\t\v\f\r 1\n\n2", "1 2\n", plain, 0},
+        {tokens, "1\v2\f3\r4\t5", "1 2 3 4 5", plain, 0},
+        {tokens, "", "", plain, 0},
+        {tokens, " \n\t", "", plain, 0},
+        {tokens, "", " \n", plain, 0},
+        // byte 0 and 28 are no whitespace; 26 ends a file
+        {tokens, std::string("1\0" "2", 3), "1 2", plain, 1},
+        {tokens, "1\x1c" "2", "1 2", plain, 1},
+        {tokens, "1 2\x1a 3", "1 2", plain, 0},
+        // letter case, ASCII letters only
+        {tokens, "ABC xyz", "abc XYZ", plain, 0},
+        {tokens, "ABC", "abc", exactCase, 1},
+        {tokens, "\x80", "\xa0", plain, 1},
+        {tokens, "[", "{", plain, 1},
+        // NUL is an ordinary byte: tokens compared whole
+        {tokens, nul, nul2, plain, 1},
+        {tokens, nul, nul, plain, 0},
+        // the ends
+        {tokens, "1 2", "1 2 3", plain, 2},
+        {tokens, "1 2 3 4", "1 2 3", plain, 2},
+        {tokens, "12", "1", plain, 1},
+        {tokens, "1", "12", plain, 1},
+        // whitespace kept
+        {tokens, "5\n", "5\n", spaces, 0},
+        {tokens, "5\n", "5", spaces, 2},
+        {tokens, "5\r\n", "5\n", spaces, 2},
+        {tokens, " 5", "5", spaces, 2},
+        {tokens, "1  2", "1 2", spaces, 2},
+        {tokens, "1 2 x", "1 2", spaces, 2},
+        {tokens, "1 3", "1 2", spaces, 1},
+        // numbers within a tolerance
+        {tokens, "1.0000009", "1", tolerance6, 0},
+        {tokens, "1.0000011", "1", tolerance6, 1},
+        {tokens, "1000000.9", "1000000", relative6, 0},
+        {tokens, "1000001.1", "1000000", relative6, 1},
+        {tokens, "1000000.9", "1000000", absolute6, 1},
+        {tokens, "0.0000005", "0", absolute6, 0},
+        {tokens, "0.0000005", "0", relative6, 1},
+        {tokens, "1E0", "1", exactNumbers, 0},
+        {tokens, "1.0000000000000002", "1", exactNumbers, 1},
+        {tokens, "0x10", "16", exactNumbers, 0},
+        {tokens, "0x1p3 0X.8P1", "8 1", exactNumbers, 0},
+        {tokens, "1e 1.5e- 0x1p", "1 1.5 1", exactNumbers, 0},
+        {tokens, "1e-400", "0", exactNumbers, 0},
+        {tokens, "-0", "0", exactNumbers, 0},
+        {tokens, "+5 .5 5.", "5 0.5 5", exactNumbers, 0},
+        // a word where a number stands, and answers that are no numbers
+        {tokens, "abc", "1", tolerance6, 2},
+        {tokens, "1e999", "1", tolerance6, 2},
+        {tokens, "inf", "1", tolerance6, 2},
+        {tokens, nulNumber, "1", tolerance6, 2},
+        {tokens, "inf", "inf", tolerance6, 0},
+        {tokens, "INF", "inf", tolerance6, 0},
+        {tokens, "nan", "nan", tolerance6, 0},
+        {tokens, "1e999", "1e999", tolerance6, 0},
+        {tokens, "1e998", "1e999", tolerance6, 1},
+        {tokens, "abc", "abd", tolerance6, 1},
+        {tokens, "x", "0x", tolerance6, 2},
+        {tokens, "1", "1 2", tolerance6, 2},
+    });
+}
+
+TEST(ReadyLines, Decisions) {
+    runCases({
+        {lines, "a b\n", "a b\n", plain, 0},
+        {lines, "  a \t b \r\n", "a b", plain, 0},
+        {lines, "a\v\fb", "a b", plain, 0},
+        {lines, "A", "a", plain, 1},
+        {lines, "a b", "a\nb", plain, 1},
+        {lines, "a\nb", "a b", plain, 1},
+        {lines, "a b c", "a b", plain, 1},
+        {lines, "a", "a b", plain, 1},
+        // a blank line in the middle counts; trailing blank lines do not
+        {lines, "a\n\nb", "a\nb", plain, 1},
+        {lines, "a\n\n\n \n", "a", plain, 0},
+        {lines, "a", "a\n\n\t\n", plain, 0},
+        {lines, "", "\n\n", plain, 0},
+        {lines, "\n\n", "", plain, 0},
+        // one file ends while the other goes on
+        {lines, "a", "a\nb", plain, 2},
+        {lines, "a\nb", "a", plain, 2},
+        {lines, "a\n\n\nb", "a\n", plain, 2},
+        // CR is whitespace inside a line: it ends none
+        {lines, "a\rb", "a b", plain, 0},
+        {lines, "a\rb", "a\nb", plain, 1},
+        {lines, "a\x1a\nb", "a", plain, 0},
+    });
+}
+
+// Tokens and lines longer than a read block, and the heads of a difference in them.
+TEST(ReadyTokens, LongTokensAcrossBlocks) {
+    const std::size_t block = StreamBufferSize;
+    std::string big(3 * block + 17, 'x');
+    std::string other = big;
+    other[2 * block + 5] = 'y';
+    std::string upper(big.size(), 'X');
+    runCases({
+        {tokens, big, big, plain, 0},
+        {tokens, big, upper, plain, 0},
+        {tokens, big, upper, exactCase, 1},
+        {tokens, big, other, plain, 1},
+        {tokens, big + "x", big, plain, 1},
+        {tokens, big, big + " x", plain, 2},
+        {tokens, "1" + std::string(block + 3, ' ') + "2", "1 2", plain, 0},
+        {tokens, "1" + std::string(block + 3, '\n') + "3", "1 2", plain, 1},
+        {lines, big + " " + big + "\n", big + "\t" + big, plain, 0},
+        {lines, big + " " + other, big + " " + big, plain, 1},
+        {tokens, "1." + std::string(14, '0') + "1" + std::string(block, '0'), "1", exactNumbers, 1},
+        {tokens, "1." + std::string(block, '0') + "1", "1", exactNumbers, 0},
+        {tokens, "0." + std::string(block, '0') + "1e" + std::to_string(block + 1), "1", exactNumbers, 0},
+    });
+    Judged cut = judge(tokens, "a " + big, "a " + other, plain, static_cast<std::size_t>(-1));
+    EXPECT_EQ(cut.comment, cp866("Строка 1, слово 2: \"") + std::string(HeadLength, 'x') + cp866("...\" вместо \"") +
+                               std::string(HeadLength, 'x') + "...\"");
+}
+
+TEST(ReadyComments, NameThePlaceAndBothTokens) {
+    struct Row {
+        Kind kind;
+        std::string out, ans;
+        TokenOptions options;
+        std::string comment;
+    } rows[] = {
+        {tokens, "1 2\n3 x", "1 2 3 4", plain, "Строка 2, слово 4: \"x\" вместо \"4\""},
+        {tokens, "1\n\n2", "1 2 3", plain, "Строка 3, слово 3: конец вывода вместо \"3\""},
+        {tokens, "1 2 3", "1 2", plain, "Строка 1, слово 3: \"3\" вместо конца ответа"},
+        {tokens, "1.5", "1", tolerance6, "Строка 1, слово 1: \"1.5\" вместо \"1\", вне допуска"},
+        {tokens, "a", "1", tolerance6, "Строка 1, слово 1: \"a\" вместо числа \"1\""},
+        {tokens, "1\r\n2", "1\n2", spaces, "Строка 1, после слова 1: пробелы \"\\r\\n\" вместо \"\\n\""},
+        {lines, "a b\nc d e", "a b\nc d", plain, "Строка 2, слово 3: \"e\" вместо конца строки"},
+        {lines, "a b\nc", "a b\nc d", plain, "Строка 2, слово 2: конец строки вместо \"d\""},
+        {lines, "a", "a\n\n\nb", plain, "Строка 4, слово 1: конец вывода вместо \"b\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.out);
+        EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, 1).comment, cp866(row.comment));
+    }
+}
+
+// The real-number syntax, and the value beside what the C library makes of the same text.
+TEST(RealNumbers, SyntaxAndValue) {
+    struct Row {
+        std::string token;
+        bool number;
+        double value;
+    } rows[] = {
+        {"5", true, 5},          {"+5", true, 5},         {"-5", true, -5},        {".5", true, 0.5},
+        {"5.", true, 5},         {"1e-3", true, 1e-3},    {"1E+3", true, 1e3},     {"0x10", true, 16},
+        {"0X1F", true, 31},      {"0x.", true, 0},        {"0x", true, 0},         {"0x1p3", true, 8},
+        {"0x1.8p1", true, 3},    {"-0x.8", true, -0.5},   {"1e", true, 1},         {"1.5e-", true, 1.5},
+        {"0x1p", true, 1},       {"0x1p+", true, 1},      {"1e-400", true, 0},     {"0e999999999999", true, 0},
+        {"007", true, 7},        {"1e308", true, 1e308},  {"4.9e-324", true, 4.9e-324},
+        {"", false, 0},          {"+", false, 0},         {".", false, 0},         {"-.", false, 0},
+        {"e5", false, 0},        {".e5", false, 0},       {"1e999", false, 0},     {"1.8e308", false, 0},
+        {"inf", false, 0},       {"-infinity", false, 0}, {"nan", false, 0},       {"NaN(1)", false, 0},
+        {"1.2.3", false, 0},     {"1e5e", false, 0},      {"--1", false, 0},       {"0x1g", false, 0},
+        {"1,5", false, 0},       {"$10", false, 0},       {"1e+-3", false, 0},     {std::string("1\0", 2), false, 0},
+        {"0x1p99999", false, 0}, {"0x1p-99999", true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.token);
+        double value = -1;
+        ASSERT_EQ(parseReal(row.token, value), row.number);
+        if (row.number) {
+            EXPECT_EQ(value, row.value);
+        }
+    }
+    double negativeZero = 1;
+    ASSERT_TRUE(parseReal("-0", negativeZero));
+    EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+// Correct rounding: every shape of decimal, long ones too, equals strtod of the whole text,
+// which the C library rounds correctly however long it is.
+TEST(RealNumbers, RoundsAsTheCLibraryDoes) {
+    std::mt19937_64 random(7);
+    auto digits = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t k = 0; k < n; ++k) s += static_cast<char>('0' + random() % 10);
+        return s;
+    };
+    std::vector<std::string> texts = {
+        "9007199254740993", "9007199254740992.5", "2.2250738585072011e-308", "1.7976931348623157e308",
+        "1.7976931348623158e308", "0.1", "123456789012345678901234567890",
+        // halfway between two doubles, then a digit far behind that decides
+        "9007199254740993" + std::string(900, '0'), "9007199254740993" + std::string(900, '0') + "1",
+        "0." + std::string(400, '0') + "1e400", "0x1.fffffffffffff8p0", "0x1.fffffffffffff80000001p0",
+    };
+    for (int k = 0; k < 3000; ++k) {
+        std::string t = digits(1 + random() % 25);
+        if (random() % 2) t.insert(random() % t.size(), ".");
+        if (random() % 2) t += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
+        texts.push_back(t);
+    }
+    for (int k = 0; k < 50; ++k) texts.push_back(digits(700 + random() % 300) + "e-" + std::to_string(random() % 400));
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        errno = 0;
+        double expected = std::strtod(t.c_str(), nullptr);
+        double value;
+        bool number = parseReal(t, value);
+        ASSERT_EQ(number, std::isfinite(expected));
+        if (number) {
+            EXPECT_EQ(value, expected);
+        }
+    }
+}
+
+TEST(RealNumbers, Tolerance) {
+    EXPECT_TRUE(withinTolerance(1, 1 + 1e-6, 1e-6, -1));
+    EXPECT_FALSE(withinTolerance(1, 1 + 2e-6, 1e-6, -1));
+    EXPECT_TRUE(withinTolerance(1e6, 1e6 + 1, -1, 1e-6));
+    EXPECT_TRUE(withinTolerance(-1e6, -1e6 - 1, -1, 1e-6));
+    EXPECT_FALSE(withinTolerance(0, 1e-300, -1, 1e-6));
+    EXPECT_TRUE(withinTolerance(2, 2, -0.0, -1));
+    EXPECT_FALSE(withinTolerance(2, 2, -1, -1));
+    EXPECT_FALSE(withinTolerance(1e308, -1e308, 1e300, 1e-6));
+}
+
+// readReal: values, and faults routed by whose file it is.
+TEST(RealNumbers, Reader) {
+    fake::reset({"check"});
+    fake::addFile("out", {"  1.5\n-2e3 abc"});
+    std::vector<double> got;
+    testing_support::InProcessRun run = testing_support::runInProcess([&] {
+        resultFileName = "res";
+        open(outputStream, "out", output);
+        for (;;) got.push_back(readReal(outputStream));
+    });
+    EXPECT_EQ(got, (std::vector<double>{1.5, -2000}));
+    EXPECT_NE(run.written["res"].find(cp866("Вместо \"abc\" ожидалось вещественное число")), std::string::npos);
+    fake::reset({"check"});
+    fake::addFile("ans", {" "});
+    run = testing_support::runInProcess([&] {
+        open(answerStream, "ans", answer);
+        readReal(answerStream);
+    });
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_NE(run.console.find(cp866("ожидалось вещественное число (ans)")), std::string::npos);
+}
+
+// The vector steps give what the plain loops give, at every length and offset.
+TEST(CompareSteps, VectorEqualsPlain) {
+    std::mt19937 random(3);
+    const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '['};
+    std::vector<unsigned char> a(5000), b(5000);
+    for (int round = 0; round < 400; ++round) {
+        unsigned spread = round % 4 == 0 ? 16u : 2u + static_cast<unsigned>(round % 3);
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            a[k] = round % 2 ? alphabet[random() % spread] : 'q';
+            b[k] = a[k];
+            if (random() % 700 == 0) b[k] = alphabet[random() % 16];
+            if (random() % 3 == 0 && (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z') b[k] = a[k] ^ 0x20;
+        }
+        std::size_t from = random() % 64, count = random() % (a.size() - from);
+        for (bool flag : {false, true}) {
+            ASSERT_EQ(detail::runLength(a.data() + from, count, flag), detail::runLengthPlain(a.data() + from, count, flag));
+            ASSERT_EQ(detail::firstDifference(a.data() + from, b.data() + from, count, flag),
+                      detail::firstDifferencePlain(a.data() + from, b.data() + from, count, flag));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace checker
