@@ -5,6 +5,7 @@
 //
 // Input: a count of calls, the read fault's settings and a read size, the calls, then the
 // file's bytes.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -243,6 +244,33 @@ void compareMappers(std::string_view file) {
             }
 }
 
+// The vector comparison of texts against the bytes themselves, over texts filled from the
+// file with lengths of its choosing: the same length and the same bytes up to it, whatever
+// stands past the length (which a reader leaves as it found it), for a difference at each
+// place the file's first bytes name, inside the texts and past their ends.
+void compareTexts(std::string_view file) {
+    if (file.size() < 4) return;
+    Text a, b;
+    for (std::size_t k = 0; k < MaxTextLength; ++k) a.bytes[k] = file[k % file.size()];
+    b = a;
+    a.length = static_cast<std::uint8_t>(std::min<std::size_t>(static_cast<unsigned char>(file[0]), MaxTextLength));
+    for (std::size_t k = 1; k < 4; ++k) {
+        auto at = static_cast<unsigned char>(file[k]) % MaxTextLength;
+        for (std::uint8_t length : {a.length, static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(at + 1),
+                                    static_cast<std::uint8_t>(MaxTextLength)}) {
+            b.length = std::min<std::uint8_t>(length, MaxTextLength);
+            for (char change : {'\0', '\x01', '\x80'}) {
+                Text c = b;
+                c.bytes[at] = static_cast<char>(c.bytes[at] ^ change);
+                for (const Text* other : {&b, &c}) {
+                    bool plain = view(a) == view(*other);
+                    if ((a == *other) != plain || (*other == a) != plain) __builtin_trap();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -270,6 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expectedConsole = expected.code < 0 ? "" : consoleOf(expected.code, expected.message);
     compareScanners(file);
     compareMappers(file);
+    compareTexts(file);
 
     std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
     if (readSize != 0) readSizes.push_back(readSize);

@@ -281,5 +281,36 @@ TEST(InlineLinePath, LinesAtItsBoundsReadAsTheRulesSay) {
     }
 }
 
+// The line reader maps the bytes from the look-ahead's 64-byte block on when it first
+// reads in a buffer. Here other readers move the look-ahead first, to every place against
+// those blocks, onto a line end (an empty line) or a line's first byte, and the lines
+// after it are read as the rules say.
+TEST(InlineLinePath, TheFirstLineAfterOtherReadersAtEveryPlace) {
+    const CharSet x{'x'};
+    for (std::size_t skipped = 0; skipped <= 140; ++skipped) {
+        for (const char* next : {"\n", "\r\n", "ab\n", "\x1a"}) {
+            const std::string rest = std::string(next) + "abc\nde\r\n" + trailer;
+            const std::string file = std::string(skipped, 'x') + rest;
+            fake::reset({"check"});
+            fake::addFile("team.out", {file});
+            std::vector<std::string> lines;
+            InProcessRun run = runInProcess([&] {
+                open(outputStream, "team.out", output);
+                skipChars(outputStream, x);
+                for (int k = 0; k < 3; ++k) lines.push_back(std::string(view(readLine(outputStream))));
+            });
+            ASSERT_EQ(run.exitCode, -1) << run.console;
+            std::vector<std::string> expected;
+            std::string left = rest;
+            for (int k = 0; k < 3; ++k) {
+                Outcome o = expectedOutcome(left, Reader::line);
+                expected.push_back(o.value);
+                left = o.rest;
+            }
+            EXPECT_EQ(lines, expected) << skipped << " bytes skipped before " << testing::PrintToString(next);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace checker

@@ -11,8 +11,10 @@ are the same, the speaker is off, and every cell of the screen and the cursor ar
 Linux program's console bytes give on a DOS screen: the verdict in its colour and the
 comment line in light grey over the background found at the cursor, CR and LF acting,
 every other byte a cell of its own, the next row after the last column, and the screen
-scrolled at the last row. The same cases run once more with CHECKSTK.COM, whose deepest
-stack is reported. Prints the table of cases; exits non-zero when any case fails.
+scrolled at the last row. A run with too little memory is refused before the checker
+starts: exit code 5 and the start-up's message, written by the BIOS's teletype over the
+cells' own colours. The same cases run once more with CHECKSTK.COM, whose deepest stack
+is reported. Prints the table of cases; exits non-zero when any case fails.
 """
 
 import os
@@ -44,11 +46,15 @@ class Case:
     args: list = field(default_factory=lambda: list(WITH_RESULT))
     colour: int = None              # the verdict's colour on the screen; None: nothing shown
     fill: tuple = (0x1E, 10, 5)     # the screen's attribute and the cursor's row and column before
+    read_only: bool = False         # the files made read-only
+    leave: int = None               # the free memory that the program finds, in paragraphs
+    refusal: bytes = None           # the start-up's message when it refuses to run
 
 
 def example(name):
     folder = os.path.join(os.path.dirname(__file__), "..", "..", "examples", name)
-    return {"TEST.OUT": open(os.path.join(folder, "output.txt"), "rb").read(),
+    return {"TEST.IN": open(os.path.join(folder, "input.txt"), "rb").read(),
+            "TEST.OUT": open(os.path.join(folder, "output.txt"), "rb").read(),
             "TEST.ANS": open(os.path.join(folder, "answer.txt"), "rb").read()}
 
 
@@ -79,6 +85,7 @@ CASES = [
     Case("first line of 256 bytes", {"TEST.OUT": b"a" * 256 + b"\r\n", "TEST.ANS": b"a\r\n"}),
     Case("200 KB of blanks", {"TEST.OUT": b"YES\r\n5" + BLANK_TAIL, "TEST.ANS": b"YES\r\n5\r\n"}),
     Case("extra output after 200 KB", {"TEST.OUT": b"YES\r\n5" + BLANK_TAIL + b"x", "TEST.ANS": b"YES\r\n5\r\n"}),
+    Case("read-only files", example("accepted"), read_only=True),
     Case("old result file replaced whole", {"TEST.OUT": b"NO\r\n", "TEST.ANS": b"YES\r\n", "RES.TXT": OLD_RESULT}),
     # The screen: colours over the background found, glyphs, wrapping, scrolling, the cut.
     Case("screen: accepted", example("accepted"), args=STANDARD, colour=LIGHT_GREEN),
@@ -95,6 +102,8 @@ CASES = [
     Case("screen: wrong call", {}, args=["TEST.IN", "TEST.OUT"], colour=LIGHT_RED, fill=(0x1E, 23, 0)),
     Case("screen: result file not created", example("accepted"), args=STANDARD + ["NODIR/RES.TXT"],
          colour=LIGHT_RED),
+    Case("refused: 32 KiB of memory", example("accepted"), leave=0x800, fill=(0x1E, 5, 10),
+         refusal=cp866("ОШИБКА Нужно 64 КБ памяти \r\n")),
 ]
 
 
@@ -107,6 +116,8 @@ def make_files(folder, case):
         else:
             with open(path, "wb") as f:
                 f.write(data)
+            if case.read_only:
+                os.chmod(path, 0o444)
 
 
 def read(path):
@@ -146,6 +157,21 @@ def expected_screen(case, console):
     return cells, (row, column)
 
 
+def expected_teletype(case, text):
+    """What the BIOS's teletype makes of `text`: characters over the cells' own colours."""
+    attribute, row, column = case.fill
+    cells = [[(ord("A") + r, attribute) for _ in range(COLUMNS)] for r in range(ROWS)]
+    for byte in text:
+        if byte == 13:
+            column = 0
+        elif byte == 10:
+            row += 1
+        else:
+            cells[row][column] = (byte, attribute)
+            column += 1
+    return cells, (row, column)
+
+
 def saved_screen(data):
     cells = [[(data[2 * (r * COLUMNS + c)], data[2 * (r * COLUMNS + c) + 1]) for c in range(COLUMNS)]
              for r in range(ROWS)]
@@ -177,7 +203,9 @@ def dosbox_session(root, home):
 
 def main():
     dos_build, linux_check, work = sys.argv[1:4]
-    shutil.rmtree(work, ignore_errors=True)
+    if os.path.exists(work):
+        subprocess.run(["chmod", "-R", "u+w", work], check=True)
+        shutil.rmtree(work)
     root, linux, home = (os.path.join(work, part) for part in ("dos", "linux", "home"))
     for folder in (root, linux, home):
         os.makedirs(folder)
@@ -194,12 +222,13 @@ def main():
             make_files(folder, case)
         tail = " ".join(case.args)
         attribute, row, column = case.fill
+        leave = "/LEAVE=%d " % case.leave if case.leave else ""
         batch += ["CD \\" + here,
                   "\\SCREEN.COM FILL %02X %d %d" % (attribute, row, column),
-                  "\\RUN.COM RUN.TXT \\CHECK.COM " + tail,
+                  "\\RUN.COM %sRUN.TXT \\CHECK.COM %s" % (leave, tail),
                   "\\SCREEN.COM SAVE SCREEN.BIN",
                   "CD \\" + probe,
-                  "\\RUN.COM RUN.TXT \\CHECKSTK.COM " + tail]
+                  "\\RUN.COM %sRUN.TXT \\CHECKSTK.COM %s" % (leave, tail)]
     batch.append("CD \\")
     with open(os.path.join(root, "CASES.BAT"), "wb") as f:
         f.write("\r\n".join(batch).encode() + b"\r\n")
@@ -211,8 +240,12 @@ def main():
     print("|---|---|---|---|---|---|---|---|")
     for k, case in enumerate(CASES, 1):
         here = "C%02d" % k
-        run = subprocess.run([os.path.join(linux, "CHECK.COM")] + case.args, cwd=os.path.join(linux, here),
-                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        if case.refusal:
+            # Refused before the checker starts: nothing the Linux program does compares.
+            run = subprocess.CompletedProcess([], 5, stderr=b"")
+        else:
+            run = subprocess.run([os.path.join(linux, "CHECK.COM")] + case.args, cwd=os.path.join(linux, here),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         problems = []
         record = (read(os.path.join(root, here, "RUN.TXT")) or b"no record").decode(errors="replace").split()
         dos_exit = record[0] if len(record) == 3 else " ".join(record)
@@ -234,17 +267,21 @@ def main():
             screen = "?"
         else:
             try:
-                difference = screen_difference(expected_screen(case, run.stderr), saved_screen(saved))
+                expected = (expected_teletype(case, case.refusal) if case.refusal
+                            else expected_screen(case, run.stderr))
+                difference = screen_difference(expected, saved_screen(saved))
             except ValueError as e:
                 difference = str(e)
             if difference:
                 problems.append("screen: " + difference)
-            screen = "untouched" if not run.stderr else "%d bytes, cell by cell" % len(run.stderr)
+            shown = case.refusal or run.stderr
+            screen = "untouched" if not shown else "%d bytes, cell by cell" % len(shown)
         for depth in (read(os.path.join(root, "P%02d" % k, "STACK.LOG")) or b"").split():
             deepest = max(deepest, int(depth))
         status = "pass" if not problems else "FAIL: " + "; ".join(problems)
         failures += bool(problems)
-        print("| %s | %s | %d | %s | %s | %s | %s | %s |" % (case.name, " ".join(case.args), run.returncode,
+        linux_exit = "-" if case.refusal else str(run.returncode)
+        print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (case.name, " ".join(case.args), linux_exit,
                                                            dos_exit, result, screen, speaker, status))
     print()
     print("%d cases, %d failed; one DOSBox session of %.1f s" % (len(CASES), failures, seconds))

@@ -1,6 +1,7 @@
-// RUN <record file> <program> [<command tail>]: runs the program (its whole name, as
-// DOS's exec takes it) with the rest of the command line as its tail, exactly as given,
-// and writes one line to the record file: the exit code, how the program ended (0 by
+// RUN [/LEAVE=<paragraphs>] <record file> <program> [<command tail>]: runs the program
+// (its whole name, as DOS's exec takes it) with the rest of the command line as its tail,
+// exactly as given, with no more free memory than the paragraphs (of 16 bytes) when
+// /LEAVE is given, and writes one line to the record file: the exit code, how the program ended (0 by
 // itself, 1 by Ctrl-C, 2 by a critical error, 3 staying resident), and the speaker's two
 // bits of port 61h after it, which a program that stopped its tone leaves at 0. When the
 // program cannot be run: "exec failed" and DOS's error code.
@@ -62,11 +63,11 @@ std::uint16_t codeSegment() {
     return segment;
 }
 
-// The command tail after its first two words, blanks before the third kept.
-void takeChildTail() {
+// The command tail after its first `words` words, blanks before the next one kept.
+void takeChildTail(int words) {
     const unsigned char* own = dosProgramSegmentPrefix + 0x81;
     unsigned length = dosProgramSegmentPrefix[0x80], k = 0;
-    for (int word = 0; word < 2; ++word) {
+    for (int word = 0; word < words; ++word) {
         while (k < length && (own[k] == ' ' || own[k] == '\t')) ++k;
         while (k < length && own[k] != ' ' && own[k] != '\t' && own[k] != '\r') ++k;
     }
@@ -76,21 +77,36 @@ void takeChildTail() {
     tail[1 + n] = '\r';
 }
 
+// Takes all free memory but `paragraphs` of it, which is then all the child can have.
+void leaveFree(unsigned paragraphs) {
+    dos_test::Registers r{};
+    r.ax = 0x4800;
+    r.bx = 0xFFFF;  // fails, and tells the largest block there is
+    platform::dos::dosCall(&r);
+    if (r.bx <= paragraphs) return;
+    r.bx = static_cast<std::uint16_t>(r.bx - paragraphs);
+    r.ax = 0x4800;
+    platform::dos::dosCall(&r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace dos_test;
-    if (argc < 3) return 2;
-    // A .COM program holds all free memory: keep 64 KiB, its own segment, for the child.
+    std::string_view leave = "/LEAVE=";
+    int first = argc > 1 && std::string_view(argv[1]).substr(0, leave.size()) == leave ? 2 : 1;
+    if (argc < first + 2) return 2;
+    // A .COM program holds all free memory: keep 64 KiB, its own segment.
     Registers r{};
     r.ax = 0x4A00;
     r.bx = 0x1000;
     platform::dos::dosCall(&r);
-    takeChildTail();
+    if (first == 2) leaveFree(number(argv[1] + leave.size(), 10));
+    takeChildTail(first + 1);
     std::uint16_t segment = codeSegment();
     block = {0, platform::dos::offsetOf(tail), segment, 0x5C, segment, 0x6C, segment};
     Line line{};
-    unsigned failure = dosExec(argv[2], &block);
+    unsigned failure = dosExec(argv[first + 1], &block);
     if (failure != 0) {
         line.add("exec failed ");
         line.addDecimal(failure);
@@ -105,5 +121,5 @@ int main(int argc, char** argv) {
         line.addDecimal(platform::dos::inByte(0x61) & 3);
     }
     line.add("\r\n");
-    return platform::writeNewFile(argv[1], line.view()) ? 0 : 1;
+    return platform::writeNewFile(argv[first], line.view()) ? 0 : 1;
 }
