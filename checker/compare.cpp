@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "checker/readers.h"
 #include "checker/real.h"
+#include "checker/vector.h"
 
 namespace checker {
 
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
 namespace {
 
 // The bytes among 16 that end a run: for token bytes, whitespace and 26; for whitespace,
@@ -233,7 +233,7 @@ inline const unsigned char* wholeToken(const CheckedStream& s, std::size_t& leng
     if (!first || !joins(*first, false)) return nullptr;
     const StreamFile& f = s.file;
     std::size_t rest = f.end - f.next;
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
     // A short token's end among the 32 bytes after its first, without a call.
     if (rest > 32) {
         std::uint32_t ends = stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 1)), false) |
@@ -311,7 +311,7 @@ int quickReal(const unsigned char* p, std::size_t length, double& value) {
     unsigned lead = unsigned{negative} | unsigned{*p == '+'};  // no branch on an unpredictable sign
     if (length > 32 || length <= lead) return -1;
     auto n = static_cast<unsigned>(length);
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
     // Bytes that are no digit, among the token's; a sign leads, a point may stand once.
     auto nonDigits = [](const unsigned char* at) {
         __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
@@ -572,7 +572,7 @@ void detail::countStretchPlain(const unsigned char* from, std::size_t count, boo
     }
 }
 
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
 
 std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool space) {
     std::size_t n = 0;
@@ -580,7 +580,7 @@ std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool
         unsigned mask = stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n)), space);
         if (mask != 0) return n + static_cast<unsigned>(__builtin_ctz(mask));
         // A long run goes to the stream's scanner, the fastest the processor has.
-        if (n == 64) return n + 16 + detail::scanRun(from + n + 16, count - n - 16, Whitespace, space, nullptr);
+        if (n == 64) return n + 16 + detail::kernels.scanners[0](from + n + 16, count - n - 16, Whitespace, space, nullptr);
     }
     return n + runLengthPlain(from + n, count - n, space);
 }

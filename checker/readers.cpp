@@ -13,8 +13,6 @@ constexpr Cp866 insteadOf{"Вместо \""};
 constexpr Cp866 integerExpected{"\" ожидалось целое число"};
 constexpr Cp866 notInteger16{"Слишком большое число (ожидалось Integer)"};
 
-constexpr CharSet nothing{};
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -22,7 +20,36 @@ int hexDigit(char c) {
     return -1;
 }
 
-// The fast paths, as readers.h describes them, and their pieces that stand there.
+// `parseLongInt` over any bytes, those of a text or those of a stream's buffer.
+std::optional<std::int32_t> parseInteger(std::string_view rest) {
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    bool hexadecimal = !rest.empty() && rest.front() == '$';
+    if (hexadecimal) rest.remove_prefix(1);
+    if (rest.empty()) return std::nullopt;
+
+    // The magnitude is tested against its bound after every digit, so it stays below
+    // 2^32 * 16 and the 64-bit sum can never wrap, however many digits follow.
+    std::uint64_t bound = hexadecimal ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
+    std::uint64_t magnitude = 0;
+    for (char c : rest) {
+        int digit = hexadecimal ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (digit < 0) return std::nullopt;
+        magnitude = magnitude * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
+        if (magnitude > bound) return std::nullopt;
+    }
+    // Modulo 2^32: for decimals the bound keeps the result in range; for hexadecimal the
+    // 32 bits are two's complement and the minus sign negates them.
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+}
+
+// The fast paths, as readers_inline.h describes them, and the stream's pieces they use.
+using detail::endsLine;
 using detail::endsToken;
 using detail::isBlank;
 using detail::lookAheadInBuffer;
@@ -35,17 +62,16 @@ const unsigned char* scanLimit(const CheckedStream& stream, const unsigned char*
     return end - first > static_cast<std::ptrdiff_t>(MaxTextLength + 1) ? first + MaxTextLength + 1 : end;
 }
 
-constexpr bool endsLine(unsigned char b) { return b == '\n' || b == '\r' || b == EndMarker; }
-
 // The line from `first` up to its line end or a 26 before `limit`, copied to `to`; its
 // end, or `limit` when none comes first. `to` has room for MaxTextLength bytes, and
 // limit - first is at most one more; bytes past the line may be written.
 const unsigned char* copyLine(const unsigned char* first, const unsigned char* limit, char* to) {
     const unsigned char* p = first;
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
     // 32 bytes at a time, as two vectors, stored whole into the text (in the last block
     // the second is moved back to end at the text's last byte); a line of up to 31 bytes
-    // is found in one step.
+    // is found in one step. Each vector is compared with each of the line stops.
+    static_assert(LineStops == CharSet{'\n', '\r', EndMarker});
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), marker = _mm_set1_epi8(EndMarker);
     auto ends = [&](__m128i bytes) {
         __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
@@ -86,26 +112,13 @@ void skipLine(CheckedStream& stream) {
 
 Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) {
     skipChars(stream, skip);
-    // The same as advancing byte by byte: each byte that joins the token is followed by the
-    // run of joining bytes still in the buffer, as many as the limit leaves room for, and
-    // `takeByte` takes the next one. The look-ahead is stored once, at the stopping byte.
     // Only the length is set: the bytes past it are never looked at, and clearing all 255
     // of them cost as much as reading a short token.
     Text token;
-    std::size_t length = 0;
-    unsigned char c = stream.currentChar;
-    while (c != EndMarker && !stop.contains(c)) {
-        // Tested before the byte is consumed: 255 bytes pass, the 256th fails.
-        if (length == MaxTextLength) {
-            stream.currentChar = c;
-            streamError(stream, presentationError, tooLong);
-        }
-        token.bytes[length++] = static_cast<char>(c);
-        length += detail::takeRun(stream.file, stop, false, MaxTextLength - length, token.bytes + length);
-        c = detail::takeByte(stream);
-    }
-    stream.currentChar = c;
-    token.length = static_cast<std::uint8_t>(length);
+    token.length = static_cast<std::uint8_t>(detail::copyChars(stream, stop, MaxTextLength, token.bytes));
+    // Tested before the byte is consumed: 255 bytes pass, the 256th fails.
+    if (token.length == MaxTextLength && !isAtEnd(stream) && !stop.contains(stream.currentChar))
+        streamError(stream, presentationError, tooLong);
     return token;
 }
 
@@ -113,37 +126,15 @@ namespace {
 
 // readToken up to a line end, then skipLine: the line as the byte-by-byte readers read it.
 void readLineByteByByte(CheckedStream& stream, Text& line) {
-    line = readToken(stream, nothing, LineEnds);
+    line = readToken(stream, EmptySet, LineEnds);
     skipLine(stream);
 }
-
-#ifdef CHECKER_SSE2
-// How many bytes the line reader maps at a time: enough that mapping them is rare beside
-// reading their lines, and few enough that they are still in the first-level cache when
-// their lines are read.
-constexpr std::size_t LineMapBlock = 4096;
-static_assert(StreamBufferSize % 64 == 0);
-
-// Maps the bytes from the look-ahead's 64-byte block on, up to LineMapBlock of them and no
-// further than the buffer holds, when the short-line path may read at the look-ahead but
-// the map does not cover it yet; true when it now does. Bytes past the look-ahead are
-// never mapped again, since `next` only grows until the refill that clears the map.
-bool mapLines(StreamFile& f) {
-    if (f.next >= f.quickEnd || f.next < f.lineQuickEnd) return false;
-    const std::size_t from = (f.next - 1) & ~std::size_t{63};
-    const std::size_t to = std::min(from + LineMapBlock, (f.end + std::size_t{63}) & ~std::size_t{63});
-    detail::vectorMappers()[0](f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
-    // The short-line path reads the map's bits from next - 1 to next + 30.
-    f.lineQuickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
-    return f.next < f.lineQuickEnd;
-}
-#endif
 
 }  // namespace
 
 void detail::readLineInFull(CheckedStream& stream, Text& line) {
-#ifdef CHECKER_SSE2
-    if (mapLines(stream.file) && readShortLine(stream, line)) return;
+#ifdef CHECKER_VECTOR_STEPS
+    if (detail::mapLines(stream.file) && readShortLine(stream, line)) return;
 #endif
     const unsigned char* first = lookAheadInBuffer(stream);
     const unsigned char* limit = first ? scanLimit(stream, first) : nullptr;
@@ -172,15 +163,6 @@ void detail::readLineInFull(CheckedStream& stream, Text& line) {
 }
 
 namespace {
-
-constexpr bool endsTokenAsDefined() {
-    for (int b = 0; b < 256; ++b) {
-        auto byte = static_cast<unsigned char>(b);
-        if (endsToken(byte) != (byte == EndMarker || Blanks.contains(byte))) return false;
-    }
-    return true;
-}
-static_assert(endsTokenAsDefined());
 
 [[noreturn]] void notAnInteger(CheckedStream& stream, std::string_view token) {
     Text message = makeText(insteadOf);
@@ -212,7 +194,7 @@ std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
 
 // How many decimal digits stand at `p`, up to 16; 16 bytes at `p` are readable.
 unsigned leadingDigits(const unsigned char* p) {
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
     __m128i offsets = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
     __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
     return static_cast<unsigned>(__builtin_ctz(~static_cast<unsigned>(_mm_movemask_epi8(digits))));
@@ -255,7 +237,7 @@ bool readWholeInteger(CheckedStream& stream, std::int32_t& value) {
     while (p < limit && !endsToken(*p)) ++p;
     if (p == limit) return false;
     std::string_view token{reinterpret_cast<const char*>(first), static_cast<std::size_t>(p - first)};
-    std::optional<std::int32_t> parsed = detail::parseInteger(token);
+    std::optional<std::int32_t> parsed = parseInteger(token);
     takeUpTo(stream, p);
     if (!parsed) notAnInteger(stream, token);
     value = *parsed;
@@ -269,7 +251,7 @@ std::int32_t detail::readLongIntInFull(CheckedStream& stream) {
     if (readWholeInteger(stream, value)) return value;
     skipChars(stream, Blanks);
     if (isAtEnd(stream)) streamError(stream, presentationError, noInteger);
-    Text token = readToken(stream, nothing, Blanks);
+    Text token = readToken(stream, EmptySet, Blanks);
     std::optional<std::int32_t> parsed = parseLongInt(token);
     if (!parsed) notAnInteger(stream, view(token));
     return *parsed;
@@ -281,33 +263,6 @@ std::int16_t readInteger(CheckedStream& stream) {
     return static_cast<std::int16_t>(value);
 }
 
-std::optional<std::int32_t> parseLongInt(const Text& text) { return detail::parseInteger(view(text)); }
-
-std::optional<std::int32_t> detail::parseInteger(std::string_view rest) {
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
-    }
-    bool hexadecimal = !rest.empty() && rest.front() == '$';
-    if (hexadecimal) rest.remove_prefix(1);
-    if (rest.empty()) return std::nullopt;
-
-    // The magnitude is tested against its bound after every digit, so it stays below
-    // 2^32 * 16 and the 64-bit sum can never wrap, however many digits follow.
-    std::uint64_t bound = hexadecimal ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u;
-    std::uint64_t magnitude = 0;
-    for (char c : rest) {
-        int digit = hexadecimal ? hexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (digit < 0) return std::nullopt;
-        magnitude = magnitude * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
-        if (magnitude > bound) return std::nullopt;
-    }
-    // Modulo 2^32: for decimals the bound keeps the result in range; for hexadecimal the
-    // 32 bits are two's complement and the minus sign negates them.
-    auto bits = static_cast<std::uint32_t>(magnitude);
-    if (negative) bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
-}
+std::optional<std::int32_t> parseLongInt(const Text& text) { return parseInteger(view(text)); }
 
 }  // namespace checker

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "checker/text.h"
+#include "checker/vector.h"
 #include "checker/verdict.h"
 #include "platform/platform.h"
 
@@ -65,18 +66,59 @@ constexpr CharSet operator|(const CharSet& a, const CharSet& b) {
     return both;
 }
 
+// Every byte that is in `a` and in `b`.
+constexpr CharSet operator&(const CharSet& a, const CharSet& b) {
+    CharSet common;
+    for (unsigned i = 0; i < sizeof common.bits; ++i) common.bits[i] = static_cast<unsigned char>(a.bits[i] & b.bits[i]);
+    return common;
+}
+
+constexpr bool operator==(const CharSet& a, const CharSet& b) {
+    for (unsigned i = 0; i < sizeof a.bits; ++i)
+        if (a.bits[i] != b.bits[i]) return false;
+    return true;
+}
+
+// The byte classes of the library, each named once here. Where a class is tested one
+// byte at a time on a hot path, it is also a word: bit b is set for each member b, all
+// members lie at or below a bound of 32 or less, so that `b <= bound && (word >> b) & 1`
+// tests membership with one shift of a constant, where a lookup in the set's rows would
+// cost a load between two short tokens. Each word is tied to its set below.
 inline constexpr CharSet EmptySet{};
 inline constexpr CharSet Blanks{9, 10, 13, 32};  // tab, line feed, carriage return, blank
 inline constexpr CharSet LineEnds{10, 13};
+inline constexpr CharSet TokenEnds = Blanks | CharSet{EndMarker};    // what ends a token, in it or in the file
+inline constexpr CharSet LineStops = LineEnds | CharSet{EndMarker};  // what ends a line, in it or in the file
 
-// The read block, the platform's own. Three streams' buffers lie in the program's zeroed
-// data, where only the pages a read touches take memory, so a run that reads two large
-// files with 512 KiB blocks holds about 2 MiB.
+// The members of a set of bytes below 64 as the bits of a word; 0 when the set holds any
+// byte above `bound`.
+constexpr std::uint64_t wordOf(const CharSet& set, unsigned char bound) {
+    std::uint64_t word = 0;
+    for (unsigned b = 0; b < 256; ++b)
+        if (set.contains(static_cast<unsigned char>(b))) {
+            if (b > bound) return 0;
+            word |= std::uint64_t{1} << b;
+        }
+    return word;
+}
+
+inline constexpr std::uint64_t BlankWord = 0x1'0000'2600;      // Blanks, each at most ' '
+inline constexpr std::uint64_t TokenEndWord = 0x1'0400'2600;   // TokenEnds, each at most ' '
+inline constexpr std::uint64_t LineStopWord = 0x0'0400'2400;   // LineStops, each at most EndMarker
+static_assert(BlankWord == wordOf(Blanks, ' '));
+static_assert(TokenEndWord == wordOf(TokenEnds, ' '));
+static_assert(LineStopWord == wordOf(LineStops, EndMarker));
+
+// The read block, the platform's own, of any size from 1 byte on. Three streams' buffers
+// lie in the program's zeroed data, where only the pages a read touches take memory, so a
+// run that reads two large files with 512 KiB blocks holds about 2 MiB.
 inline constexpr std::size_t StreamBufferSize = platform::ReadBlockSize;
+static_assert(StreamBufferSize >= 1 && StreamBufferSize <= (std::size_t{1} << 31), "indices into the buffer are 32-bit");
 
 // The stream's file and its read buffer. Bytes next to end-1 of `buffer` are read from
 // the file and not yet taken. `next` never passes `end`, and it is 0 only while the buffer
-// is empty: a refill is always followed by taking its first byte.
+// is empty: a refill is always followed by taking its first byte. Only the stream's own
+// functions (here and in stream.cpp) move `next` and the look-ahead.
 //
 // `quickEnd` is the readers' one test before they read straight from the buffer: while
 // `next` lies below it, the look-ahead is the byte before `next`, as `takeByte` took it,
@@ -84,19 +126,25 @@ inline constexpr std::size_t StreamBufferSize = platform::ReadBlockSize;
 // `markEnd`, which sets a look-ahead that the buffer does not hold, sets it to 0 until the
 // next refill.
 //
-// The line map serves the line reader alone: bit i % 8 of lineMap[i / 8] is set when
-// buffer[i] is at most 26, which takes in the three line ends. The reader maps a few
-// kilobytes at a time, ahead of where it reads, so that a line's end is found with one
-// load and a bit scan; `lineQuickEnd` is `quickEnd` where the map covers the 32 bytes from
-// the look-ahead on, and 0 where it does not yet, as after a refill or a `markEnd`.
+// The line map, in builds with the vector steps, serves the line reader alone: bit i % 8
+// of lineMap[i / 8] is set when buffer[i] is at most EndMarker, which takes in the line
+// stops. `detail::mapLines` maps a few kilobytes at a time, ahead of where the reader
+// reads, so that a line's end is found with one load and a bit scan; `lineQuickEnd` is
+// `quickEnd` where the map covers the 32 bytes from the look-ahead on, and 0 where it does
+// not yet, as after a refill or a `markEnd`. The map is made of whole 64-byte blocks, so
+// the buffer is rounded up to one.
 struct StreamFile {
-    platform::File file;                        // open while the stream is opened
-    std::uint32_t next;                         // index of the next byte to take
-    std::uint32_t end;                          // one past the last byte read
-    std::uint32_t quickEnd;                     // the readers' bound, as above
-    std::uint32_t lineQuickEnd;                 // the line reader's bound, as above
+    platform::File file;     // open while the stream is opened
+    std::uint32_t next;      // index of the next byte to take
+    std::uint32_t end;       // one past the last byte read
+    std::uint32_t quickEnd;  // the readers' bound, as above
+#ifdef CHECKER_VECTOR_STEPS
+    std::uint32_t lineQuickEnd;                                   // the line reader's bound, as above
+    unsigned char buffer[(StreamBufferSize + 63) / 64 * 64];      // read StreamBufferSize at a time
+    unsigned char lineMap[(StreamBufferSize + 63) / 64 * 8 + 8];  // 8 bytes readable at any byte's bit
+#else
     unsigned char buffer[StreamBufferSize];
-    unsigned char lineMap[StreamBufferSize / 8 + 8];  // 8 bytes readable at any byte's bit
+#endif
 };
 
 // Cleared (all zero) until `open`; `opened` stays false after a failed open.
@@ -152,23 +200,25 @@ inline unsigned char takeByte(CheckedStream& stream) {
 using RunScanner = std::size_t (*)(const unsigned char* from, std::size_t count, const CharSet& set, bool member,
                                    char* to);
 
-// The scanner the processor runs fastest, chosen on its first call; always the same
-// counts and copies as `scanRunPlain`.
-extern RunScanner scanRun;
-// Byte by byte: the definition the faster scanners follow.
-std::size_t scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
-// The vector scanner when this build has one and the processor runs it; else null.
-RunScanner vectorScanner();
-
 // Sets bit k % 8 of map[k / 8] when from[k] is at most `top`, and clears it otherwise, for
-// each k below `count`, a multiple of 64: the line map's bits (readers.h).
+// each k below `count`, a multiple of 64: the line map's bits.
 using ByteMapper = void (*)(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
 
-// Byte by byte: the definition the vector mappers follow.
+// Byte by byte: the definitions the vector kernels follow.
+std::size_t scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
 void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-// The vector mappers this build has and the processor runs, fastest first, ended by null;
-// always the same bits as `mapBytesPlain`. A build with SSE2 always has one.
-const ByteMapper* vectorMappers();
+
+// The kernels of the run scan and the byte map: those of this build that the processor
+// runs, fastest first, then the plain one, then null; every one gives the plain one's
+// results. The first call through either list's first entry fills the table, once, so
+// the processor is asked once and no later call tests whether it was.
+struct Kernels {
+    RunScanner scanners[3];  // scanners[0] serves `takeRun`
+    ByteMapper mappers[4];   // mappers[0] serves the line map
+};
+extern Kernels kernels;
+// The table, filled if no call has filled it yet.
+const Kernels& filledKernels();
 
 // Takes out of the buffer, without refilling it, the bytes that follow while they are
 // ordinary bytes whose membership of `set` is `member`, at most `limit` of them, copying
@@ -182,10 +232,39 @@ inline std::size_t takeRun(StreamFile& f, const CharSet& set, bool member, std::
     if (limit == 0) return 0;
     unsigned char first = f.buffer[f.next];
     if (first == EndMarker || set.contains(first) != member) return 0;
-    std::size_t n = scanRun(f.buffer + f.next, limit, set, member, to);
+    std::size_t n = kernels.scanners[0](f.buffer + f.next, limit, set, member, to);
     f.next += static_cast<std::uint32_t>(n);
     return n;
 }
+
+// The bytes from the look-ahead on, when it was taken from the buffer; else null.
+inline const unsigned char* lookAheadInBuffer(const CheckedStream& stream) {
+    const StreamFile& f = stream.file;
+    if (f.next == 0 || f.buffer[f.next - 1] != stream.currentChar) return nullptr;
+    return f.buffer + (f.next - 1);
+}
+
+// Takes everything before `stop`, a byte of the buffer below `end`, and the byte at `stop`
+// into the look-ahead, as `takeByte` takes it.
+inline void takeUpTo(CheckedStream& stream, const unsigned char* stop) {
+    stream.file.next = static_cast<std::uint32_t>(stop - stream.file.buffer) + 1;
+    stream.currentChar = *stop;
+}
+
+// `takeUpTo` the byte `count` places after the look-ahead, at `lookAhead` in the buffer as
+// `lookAheadInBuffer` gives it.
+inline void takeUpTo(CheckedStream& stream, const unsigned char* lookAhead, std::uint32_t count) {
+    stream.file.next += count;
+    stream.currentChar = lookAhead[count];
+}
+
+#ifdef CHECKER_VECTOR_STEPS
+// Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
+// further than the buffer holds, when the line reader may read straight from the buffer
+// at the look-ahead (`next` below `quickEnd`) but the map does not cover it yet; true when
+// it now does.
+bool mapLines(StreamFile& f);
+#endif
 }  // namespace detail
 
 inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == EndMarker; }
@@ -194,7 +273,9 @@ inline bool isAtEnd(const CheckedStream& stream) { return stream.currentChar == 
 inline void markEnd(CheckedStream& stream, bool atEnd) {
     stream.currentChar = atEnd ? EndMarker : ' ';
     stream.file.quickEnd = 0;
+#ifdef CHECKER_VECTOR_STEPS
     stream.file.lineQuickEnd = 0;
+#endif
 }
 
 // The look-ahead; at the end of the stream, a checker failure that ends the run.
@@ -216,9 +297,15 @@ namespace detail {
 // `skipChars` from a look-ahead in `set`, out of line.
 void skipRun(CheckedStream& stream, const CharSet& set);
 
-// Membership of `Blanks` as one test of a constant word, which a lookup in the set's rows
-// cannot match between two short tokens.
-constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((0x100002600u >> b) & 1) != 0; }
+// Advances while the stream is not at its end, the look-ahead is not in `stop` and fewer
+// than `limit` bytes were taken, copying each byte taken to `to`; returns how many. Bytes
+// past them, up to to + limit, may be written too.
+std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to);
+
+// Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words.
+constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((BlankWord >> b) & 1) != 0; }
+constexpr bool endsToken(unsigned char b) { return b <= ' ' && ((TokenEndWord >> b) & 1) != 0; }
+constexpr bool endsLine(unsigned char b) { return b <= EndMarker && ((LineStopWord >> b) & 1) != 0; }
 
 // `skipChars` over a set, with `joins` telling whether a byte continues the run: a member
 // of the set that is no 26, so that `joins` is false for EndMarker. The step between two

@@ -7,12 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-// The vector steps of the texts and the readers: SSE2, which every x86-64 processor has.
-// CHECKER_PLAIN_ONLY builds the plain paths alone, which give the same results.
-#if defined(__GNUC__) && defined(__SSE2__) && !defined(CHECKER_PLAIN_ONLY)
-#define CHECKER_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "checker/vector.h"
 
 namespace checker {
 
@@ -69,7 +64,7 @@ inline std::string_view view(const Text& text) { return {text.bytes, text.length
 // Exact comparison: the same length and the same bytes.
 inline bool operator==(const Text& a, const Text& b) {
     if (a.length != b.length) return false;
-#ifdef CHECKER_SSE2
+#ifdef CHECKER_VECTOR_STEPS
     // 32 bytes at a time, inline: a call of memcmp for each of the short lines a checker
     // mostly compares cost as much as reading them. A text of up to 32 bytes is one block,
     // so no branch depends on where in that range its length lies. The last block is moved

@@ -34,6 +34,7 @@ endif()
 # the adapters' start-ups for the generated mains, not their internals.
 install(FILES checker/checker.h checker/readers.h checker/startup.h checker/stream.h checker/text.h
               checker/verdict.h
+              checker/readers_inline.h checker/vector.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
 install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
 

@@ -5,6 +5,7 @@
 //
 // Input: a count of calls, the read fault's settings and a read size, the calls, then the
 // file's bytes.
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -197,13 +198,10 @@ std::string place(const CheckedStream& s) {
     return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
 }
 
-// The vector scan against the byte-by-byte one, at every alignment of the first 32 bytes,
+// A vector scanner against the byte-by-byte one, at every alignment of the first 32 bytes,
 // for each set and a set of the file's own first 32 bytes, members and the others: the
-// same count and the same bytes copied up to it. Without a vector scan there is nothing
-// to compare.
-void compareScanners(std::string_view file) {
-    detail::RunScanner vector = detail::vectorScanner();
-    if (vector == nullptr) return;
+// same count and the same bytes copied up to it.
+void compareScanner(detail::RunScanner vector, std::string_view file) {
     CharSet own;
     for (std::size_t i = 0; i < sizeof own.bits && i < file.size(); ++i) own.bits[i] = static_cast<unsigned char>(file[i]);
     const CharSet* scanned[5] = {sets[0], sets[1], sets[2], sets[3], &own};
@@ -220,13 +218,21 @@ void compareScanners(std::string_view file) {
             }
 }
 
+// Each vector scanner of the build that the processor runs; without one there is nothing
+// to compare.
+void compareScanners(std::string_view file) {
+    for (const detail::RunScanner* scanner = detail::filledKernels().scanners; *scanner != detail::scanRunPlain;
+         ++scanner)
+        compareScanner(*scanner, file);
+}
+
 // Each vector mapper against the byte-by-byte one, at every alignment of the first 64
 // bytes, over all whole 64-byte blocks of the file from there, for the line map's bound and
 // a bound of the file's own: the same bits.
 void compareMappers(std::string_view file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::string fast(file.size() / 8 + 1, '\0'), plain(file.size() / 8 + 1, '\0');
-    for (const detail::ByteMapper* mapper = detail::vectorMappers(); *mapper; ++mapper)
+    for (const detail::ByteMapper* mapper = detail::filledKernels().mappers; *mapper != detail::mapBytesPlain; ++mapper)
         for (std::size_t start = 0; start < 64 && start + 64 <= file.size(); ++start)
             for (unsigned char top : {EndMarker, static_cast<unsigned char>(file[0])}) {
                 std::size_t count = (file.size() - start) & ~std::size_t{63};
@@ -236,6 +242,33 @@ void compareMappers(std::string_view file) {
                 detail::mapBytesPlain(bytes + start, count, top, p);
                 if (fast.compare(0, count / 8, plain, 0, count / 8) != 0) __builtin_trap();
             }
+}
+
+// The vector comparison of texts against the bytes themselves, over texts filled from the
+// file with lengths of its choosing: the same length and the same bytes up to it, whatever
+// stands past the length (which a reader leaves as it found it), for a difference at each
+// place the file's first bytes name, inside the texts and past their ends.
+void compareTexts(std::string_view file) {
+    if (file.size() < 4) return;
+    Text a, b;
+    for (std::size_t k = 0; k < MaxTextLength; ++k) a.bytes[k] = file[k % file.size()];
+    b = a;
+    a.length = static_cast<std::uint8_t>(std::min<std::size_t>(static_cast<unsigned char>(file[0]), MaxTextLength));
+    for (std::size_t k = 1; k < 4; ++k) {
+        auto at = static_cast<unsigned char>(file[k]) % MaxTextLength;
+        for (std::uint8_t length : {a.length, static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(at + 1),
+                                    static_cast<std::uint8_t>(MaxTextLength)}) {
+            b.length = std::min<std::uint8_t>(length, MaxTextLength);
+            for (char change : {'\0', '\x01', '\x80'}) {
+                Text c = b;
+                c.bytes[at] = static_cast<char>(c.bytes[at] ^ change);
+                for (const Text* other : {&b, &c}) {
+                    bool plain = view(a) == view(*other);
+                    if ((a == *other) != plain || (*other == a) != plain) __builtin_trap();
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -265,6 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expectedConsole = expected.code < 0 ? "" : consoleOf(expected.code, expected.message);
     compareScanners(file);
     compareMappers(file);
+    compareTexts(file);
 
     std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
     if (readSize != 0) readSizes.push_back(readSize);

@@ -276,8 +276,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k <= sizes.size(); ++k) {
         // Once more after the sizes, with the plain run scanner in place of the vector one.
         const bool plainScan = k == sizes.size();
-        const checker::detail::RunScanner chosen = checker::detail::scanRun;
-        if (plainScan) checker::detail::scanRun = checker::detail::scanRunPlain;
+        checker::detail::RunScanner& scanner = checker::detail::kernels.scanners[0];
+        const checker::detail::RunScanner chosen = checker::detail::filledKernels().scanners[0];
+        if (plainScan) scanner = checker::detail::scanRunPlain;
         fake::reset(arguments);
         for (int f = 0; f < 3; ++f) {
             if (missing[f]) continue;
@@ -291,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script.trace.clear();
         testing_support::InProcessRun run =
             testing_support::runInProcess([] { checker::runChecker(0, nullptr, runLibrary); });
-        checker::detail::scanRun = chosen;
+        scanner = chosen;
 
         // Each step gave what the rules give, and the run ended as they say.
         if (script.trace != expectedTrace) __builtin_trap();

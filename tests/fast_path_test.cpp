@@ -132,7 +132,12 @@ Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader,
         open(outputStream, "team.out", output);
         readLine(outputStream);
         const StreamFile& f = outputStream.file;
-        reached = reader == Reader::line ? f.next >= 1 && f.next < f.lineQuickEnd : f.next >= 16 && f.next < f.quickEnd;
+#ifdef CHECKER_VECTOR_STEPS
+        const std::uint32_t lineEnd = f.lineQuickEnd;
+#else
+        const std::uint32_t lineEnd = f.quickEnd;  // no line map: where its bound would lie
+#endif
+        reached = reader == Reader::line ? f.next >= 1 && f.next < lineEnd : f.next >= 16 && f.next < f.quickEnd;
         switch (reader) {
         case Reader::longInt: o.value = std::to_string(readLongInt(outputStream)); break;
         case Reader::integer: o.value = std::to_string(readInteger(outputStream)); break;
@@ -272,6 +277,37 @@ TEST(InlineLinePath, LinesAtItsBoundsReadAsTheRulesSay) {
             line[at] = b[0];
             expectAsTheRules(line + "\n" + trailer, Reader::line, {15});
             expectAsTheRules(line.substr(0, at + 1) + "\r\n" + trailer, Reader::line, {16});
+        }
+    }
+}
+
+// The line reader maps the bytes from the look-ahead's 64-byte block on when it first
+// reads in a buffer. Here other readers move the look-ahead first, to every place against
+// those blocks, onto a line end (an empty line) or a line's first byte, and the lines
+// after it are read as the rules say.
+TEST(InlineLinePath, TheFirstLineAfterOtherReadersAtEveryPlace) {
+    const CharSet x{'x'};
+    for (std::size_t skipped = 0; skipped <= 140; ++skipped) {
+        for (const char* next : {"\n", "\r\n", "ab\n", "\x1a"}) {
+            const std::string rest = std::string(next) + "abc\nde\r\n" + trailer;
+            const std::string file = std::string(skipped, 'x') + rest;
+            fake::reset({"check"});
+            fake::addFile("team.out", {file});
+            std::vector<std::string> lines;
+            InProcessRun run = runInProcess([&] {
+                open(outputStream, "team.out", output);
+                skipChars(outputStream, x);
+                for (int k = 0; k < 3; ++k) lines.push_back(std::string(view(readLine(outputStream))));
+            });
+            ASSERT_EQ(run.exitCode, -1) << run.console;
+            std::vector<std::string> expected;
+            std::string left = rest;
+            for (int k = 0; k < 3; ++k) {
+                Outcome o = expectedOutcome(left, Reader::line);
+                expected.push_back(o.value);
+                left = o.rest;
+            }
+            EXPECT_EQ(lines, expected) << skipped << " bytes skipped before " << testing::PrintToString(next);
         }
     }
 }

@@ -1,9 +1,10 @@
-// The vector run scanner against the plain one it must follow, and the blank tail through
+// The vector run scanners against the plain one they must follow, and the blank tail through
 // the stream at the buffer's edges.
 #include "checker/stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,9 +33,9 @@ std::vector<unsigned char> runBytes(const CharSet& set, bool member) {
 // and well after it: the scanners must count alike, copy the same bytes, and write nothing
 // past the count. The run before the byte cycles through every byte that continues it, so
 // each lane meets each of them.
-TEST(RunScan, TheVectorScannerCountsAndCopiesAsThePlainOne) {
-    detail::RunScanner vector = detail::vectorScanner();
-    if (!vector) GTEST_SKIP() << "no vector scanner on this processor or in this build";
+TEST(RunScan, EachVectorScannerCountsAndCopiesAsThePlainOne) {
+    const detail::RunScanner* scanners = detail::filledKernels().scanners;
+    if (scanners[0] == detail::scanRunPlain) GTEST_SKIP() << "no vector scanner on this processor or in this build";
 
     CharSet oneEachLowNibbleWithAHighByte{0x20, 0x91, 0x0A};
     const struct {
@@ -61,6 +62,8 @@ TEST(RunScan, TheVectorScannerCountsAndCopiesAsThePlainOne) {
 
     std::vector<unsigned char> from(longest + 64);
     std::vector<char> plainCopy(longest + 64), vectorCopy(longest + 64);
+    for (const detail::RunScanner* scanner = scanners; *scanner != detail::scanRunPlain; ++scanner) {
+    detail::RunScanner vector = *scanner;
     for (const auto& s : sets) {
         for (bool member : {true, false}) {
             std::vector<unsigned char> run = runBytes(s.set, member);
@@ -93,17 +96,17 @@ TEST(RunScan, TheVectorScannerCountsAndCopiesAsThePlainOne) {
             }
         }
     }
+    }
 }
 
 // Each vector mapper sets the bits that the plain one sets, for every byte value in every
 // lane of a 64-byte block and every bound the readers might use, over blocks that start
 // anywhere; bits outside the blocks mapped stay as they were.
 TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
-    const detail::ByteMapper* mappers = detail::vectorMappers();
-    if (!mappers[0]) GTEST_SKIP() << "no vector mapper in this build";
+    const detail::ByteMapper* mappers = detail::filledKernels().mappers;
     constexpr std::size_t count = 3 * 64;
     std::vector<unsigned char> from(count + 63);
-    for (const detail::ByteMapper* mapper = mappers; *mapper; ++mapper) {
+    for (const detail::ByteMapper* mapper = mappers; *mapper != detail::mapBytesPlain; ++mapper) {
         for (int top : {0, 9, 25, 26, 27, 32, 127, 128, 254, 255}) {
             for (std::size_t offset : {0u, 1u, 31u, 63u}) {
                 for (int value = 0; value < 256; ++value) {
@@ -136,13 +139,16 @@ TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
 // ends the stream. Each stop is a byte outside the blanks, 26 among them, which ends it.
 TEST(RunScan, ABlankTailStopsAtTheFirstOtherByteWhereverItFalls) {
     const std::string pattern = " \t\r\n\n  \r\t\t\n \r";
+    // Whole buffers, at least three and past every fixed position below, whatever the block.
+    const std::size_t blocks = std::max<std::size_t>(3, 1024 / StreamBufferSize + 1);
     std::string tail;
-    while (tail.size() < 3 * StreamBufferSize) tail += pattern;
-    tail.resize(3 * StreamBufferSize);
+    while (tail.size() < blocks * StreamBufferSize) tail += pattern;
+    tail.resize(blocks * StreamBufferSize);
     const std::size_t positions[] = {0, 31, 32, 63, 64, 255, 256, 1000, StreamBufferSize - 1, StreamBufferSize,
-                                     StreamBufferSize + 1, 2 * StreamBufferSize - 64, 3 * StreamBufferSize - 1};
+                                     StreamBufferSize + 1, 2 * StreamBufferSize - 64, tail.size() - 1};
     const unsigned char stops[] = {0, 11, 12, EndMarker, 'x', 0xFF, 0x89, 0xA0};
     for (std::size_t p : positions) {
+        if (p >= tail.size()) continue;  // 2 * StreamBufferSize - 64 with a block of less than 32 bytes
         for (unsigned char stop : stops) {
             SCOPED_TRACE(testing::Message() << "byte " << int(stop) << " at " << p);
             std::string file = tail;
