@@ -112,26 +112,13 @@ void skipLine(CheckedStream& stream) {
 
 Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) {
     skipChars(stream, skip);
-    // The same as advancing byte by byte: each byte that joins the token is followed by the
-    // run of joining bytes still in the buffer, as many as the limit leaves room for, and
-    // `takeByte` takes the next one. The look-ahead is stored once, at the stopping byte.
     // Only the length is set: the bytes past it are never looked at, and clearing all 255
     // of them cost as much as reading a short token.
     Text token;
-    std::size_t length = 0;
-    unsigned char c = stream.currentChar;
-    while (c != EndMarker && !stop.contains(c)) {
-        // Tested before the byte is consumed: 255 bytes pass, the 256th fails.
-        if (length == MaxTextLength) {
-            stream.currentChar = c;
-            streamError(stream, presentationError, tooLong);
-        }
-        token.bytes[length++] = static_cast<char>(c);
-        length += detail::takeRun(stream.file, stop, false, MaxTextLength - length, token.bytes + length);
-        c = detail::takeByte(stream);
-    }
-    stream.currentChar = c;
-    token.length = static_cast<std::uint8_t>(length);
+    token.length = static_cast<std::uint8_t>(detail::copyChars(stream, stop, MaxTextLength, token.bytes));
+    // Tested before the byte is consumed: 255 bytes pass, the 256th fails.
+    if (token.length == MaxTextLength && !isAtEnd(stream) && !stop.contains(stream.currentChar))
+        streamError(stream, presentationError, tooLong);
     return token;
 }
 

@@ -172,4 +172,19 @@ void detail::skipRun(CheckedStream& stream, const CharSet& set) {
     stream.currentChar = c;
 }
 
+// The same as advancing byte by byte: each byte that is taken is followed by the run of
+// bytes outside `stop` still in the buffer, as many as the limit leaves room for, and
+// `takeByte` takes the next one. The look-ahead is stored once, at the stopping byte.
+std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to) {
+    std::size_t length = 0;
+    unsigned char c = stream.currentChar;
+    while (length < limit && c != EndMarker && !stop.contains(c)) {
+        to[length++] = static_cast<char>(c);
+        length += detail::takeRun(stream.file, stop, false, limit - length, to + length);
+        c = detail::takeByte(stream);
+    }
+    stream.currentChar = c;
+    return length;
+}
+
 }  // namespace checker

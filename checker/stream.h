@@ -297,6 +297,11 @@ namespace detail {
 // `skipChars` from a look-ahead in `set`, out of line.
 void skipRun(CheckedStream& stream, const CharSet& set);
 
+// Advances while the stream is not at its end, the look-ahead is not in `stop` and fewer
+// than `limit` bytes were taken, copying each byte taken to `to`; returns how many. Bytes
+// past them, up to to + limit, may be written too.
+std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to);
+
 // Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words.
 constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((BlankWord >> b) & 1) != 0; }
 constexpr bool endsToken(unsigned char b) { return b <= ' ' && ((TokenEndWord >> b) & 1) != 0; }
