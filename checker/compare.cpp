@@ -443,7 +443,8 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
         Side out{output, place.output, nullptr, &lineEnds};
         Side ans{answer, place.answer, nullptr, nullptr};
         if (!compareRuns(out, ans, true, true, false)) return Found::differentSpace;
-        place.line += lineEnds;
+        // After the answer's end, as below: what follows is placed after its last token.
+        if (!isAtEnd(answer)) place.line += lineEnds;
     } else {
         skipWhitespace(answer, nullptr);
         // After the answer's last token the output may hold whitespace alone, however much:

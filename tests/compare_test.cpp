@@ -132,7 +132,8 @@ TEST(ReadyTokens, Decisions) {
         {tokens, "1e999", "1e999", tolerance6, 0},
         {tokens, "1e998", "1e999", tolerance6, 1},
         {tokens, "abc", "abd", tolerance6, 1},
-        {tokens, "x", "0x", tolerance6, 2},
+        {tokens, "x", "0x.", tolerance6, 2},
+        {tokens, "x", "0x", tolerance6, 1},
         {tokens, "1", "1 2", tolerance6, 2},
     });
 }
@@ -259,7 +260,7 @@ TEST(RealNumbers, SyntaxAndValue) {
     } rows[] = {
         {"5", true, 5},          {"+5", true, 5},         {"-5", true, -5},        {".5", true, 0.5},
         {"5.", true, 5},         {"1e-3", true, 1e-3},    {"1E+3", true, 1e3},     {"0x10", true, 16},
-        {"0X1F", true, 31},      {"0x.", true, 0},        {"0x", true, 0},         {"0x1p3", true, 8},
+        {"0X1F", true, 31},      {"0x.", true, 0},        {"0x", false, 0},        {"0x1p3", true, 8},
         {"0x1.8p1", true, 3},    {"-0x.8", true, -0.5},   {"1e", true, 1},         {"1.5e-", true, 1.5},
         {"0x1p", true, 1},       {"0x1p+", true, 1},      {"1e-400", true, 0},     {"0e999999999999", true, 0},
         {"007", true, 7},        {"1e308", true, 1e308},  {"4.9e-324", true, 4.9e-324},
@@ -268,7 +269,8 @@ TEST(RealNumbers, SyntaxAndValue) {
         {"inf", false, 0},       {"-infinity", false, 0}, {"nan", false, 0},       {"NaN(1)", false, 0},
         {"1.2.3", false, 0},     {"1e5e", false, 0},      {"--1", false, 0},       {"0x1g", false, 0},
         {"1,5", false, 0},       {"$10", false, 0},       {"1e+-3", false, 0},     {std::string("1\0", 2), false, 0},
-        {"0x1p99999", false, 0}, {"0x1p-99999", true, 0},
+        {"0x1p99999", false, 0}, {"0x1p-99999", true, 0}, {"-0x", false, 0},       {"0xp3", false, 0},
+        {"0x.p1", false, 0},     {"0x.8p1", true, 1},     {"0x1.p1", true, 2},     {"00x1", false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.token);
