@@ -2,6 +2,9 @@
 //   make_workload blanks  FILE MIB    "YES\n5\n", then MIB MiB of blanks, tabs, CRs and LFs
 //   make_workload numbers FILE COUNT  COUNT integers from -10^9 to 10^9, ten to a line
 //   make_workload lines   FILE COUNT  COUNT lines of 1 to 30 letters, each ended by LF
+//   make_workload floats  FILE COUNT  COUNT reals from -10^6 to 10^6 with 9 decimals, ten to a line
+//   make_workload near    FILE COUNT  the same reals with 7 decimals: within 10^-6 of them
+//   make_workload token   FILE BYTES  one token of BYTES letters, then LF
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +40,7 @@ std::uint32_t random32() {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make_workload blanks|numbers|lines FILE SIZE\n");
+        std::fprintf(stderr, "usage: make_workload blanks|numbers|lines|floats|near|token FILE SIZE\n");
         return 2;
     }
     out = std::fopen(argv[2], "wb");
@@ -70,6 +73,20 @@ int main(int argc, char** argv) {
             text[n] = '\n';
             put(text, n + 1);
         }
+    } else if (std::strcmp(argv[1], "floats") == 0 || std::strcmp(argv[1], "near") == 0) {
+        int decimals = argv[1][0] == 'f' ? 9 : 7;
+        for (unsigned long long k = 0; k < size; ++k) {
+            char text[40];
+            double value = (static_cast<double>(random32()) * 4294967296.0 + random32()) / 9223372036854775808.0 - 1.0;
+            int n = std::snprintf(text, sizeof text, "%.*f%c", decimals, value * 1e6, k % 10 == 9 ? '\n' : ' ');
+            put(text, static_cast<std::size_t>(n));
+        }
+    } else if (std::strcmp(argv[1], "token") == 0) {
+        for (unsigned long long k = 0; k < size; ++k) {
+            char letter = static_cast<char>('a' + random32() % 26);
+            put(&letter, 1);
+        }
+        put("\n", 1);
     } else {
         std::fprintf(stderr, "make_workload: unknown workload %s\n", argv[1]);
         return 2;

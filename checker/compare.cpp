@@ -3,8 +3,42 @@
 #include <cstring>
 
 #include "checker/real.h"
+#include "checker/vector.h"
 
 namespace checker {
+
+#ifdef CHECKER_VECTOR_STEPS
+namespace {
+
+// The bytes among 16 that end a run: for token bytes, whitespace and 26; for whitespace,
+// every other byte. Whitespace is 9 to 13 and 32.
+inline unsigned stops(__m128i bytes, bool space) {
+    __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(4)), offset),
+                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(white));
+    if (space) return ~mask & 0xFFFFu;
+    return mask | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(EndMarker))));
+}
+
+// The bytes among 16 where `a` and `b` differ, letters folded unless `exact`.
+inline unsigned differences(const unsigned char* a, const unsigned char* b, bool exact) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    if (same == 0xFFFFu || exact) return ~same & 0xFFFFu;
+    // A letter's lower case is the byte with bit 5 set; only letters get it.
+    auto fold = [](__m128i v) {
+        __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        __m128i offset = _mm_sub_epi8(lower, _mm_set1_epi8('a'));
+        __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset);
+        return _mm_or_si128(v, _mm_and_si128(letter, _mm_set1_epi8(0x20)));
+    };
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(fold(x), fold(y)))) & 0xFFFFu;
+}
+
+}  // namespace
+#endif
 
 static_assert([] {
     for (int b = 0; b < 256; ++b)
@@ -146,25 +180,39 @@ bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole) {
 // The step over one byte, the common case between tokens, is taken inline; a longer run is
 // taken from the buffer at once.
 template <typename Member>
-void skipSpace(CheckedStream& s, const CharSet& set, Member member, std::uint64_t* lineEnds) {
+[[gnu::noinline]] void skipSpaceRun(CheckedStream& s, const CharSet& set, Member member, std::uint64_t* lineEnds) {
     unsigned char c = s.currentChar;
-    while (c != EndMarker && member(c)) {
-        if (lineEnds) *lineEnds += c == '\n';
+    std::uint64_t ends = 0;
+    while (member(c)) {
+        ends += c == '\n';
         StreamFile& f = s.file;
-        if (f.next < f.end && !member(f.buffer[f.next])) {
-            c = f.buffer[f.next++];
-            break;
-        }
         std::size_t from = f.next;
         detail::takeRun(f, set, true, StreamBufferSize, nullptr);
         if (lineEnds)
-            for (std::size_t k = from; k < f.next; ++k) *lineEnds += f.buffer[k] == '\n';
+            for (std::size_t k = from; k < f.next; ++k) ends += f.buffer[k] == '\n';
         c = detail::takeByte(s);
     }
+    if (lineEnds) *lineEnds += ends;
     s.currentChar = c;
 }
 
-void skipWhitespace(CheckedStream& s, std::uint64_t* lineEnds) { skipSpace(s, Whitespace, isWhitespace, lineEnds); }
+// `member` is false for 26, which is no whitespace.
+template <typename Member>
+inline void skipSpace(CheckedStream& s, const CharSet& set, Member member, std::uint64_t* lineEnds) {
+    unsigned char c = s.currentChar;
+    if (!member(c)) return;
+    StreamFile& f = s.file;
+    if (f.next < f.end && !member(f.buffer[f.next])) {
+        if (lineEnds) *lineEnds += c == '\n';
+        s.currentChar = f.buffer[f.next++];
+        return;
+    }
+    skipSpaceRun(s, set, member, lineEnds);
+}
+
+inline void skipWhitespace(CheckedStream& s, std::uint64_t* lineEnds) {
+    skipSpace(s, Whitespace, [](unsigned char b) { return isWhitespace(b); }, lineEnds);
+}
 
 // Keeps the first bytes of the token at the look-ahead of a stream that has no counterpart.
 void headOf(CheckedStream& s, Head& head) {
@@ -175,19 +223,233 @@ void headOf(CheckedStream& s, Head& head) {
 
 bool atLineEnd(const CheckedStream& s) { return isAtEnd(s) || s.currentChar == '\n'; }
 
+// The fast paths. Each takes the common case straight from the buffers, and leaves the
+// streams as the piecewise path would; anything else goes to that path.
+
+// The token at the look-ahead when it lies whole in the buffer with the byte that ends it:
+// its first byte and length; null when it does not.
+inline const unsigned char* wholeToken(const CheckedStream& s, std::size_t& length) {
+    const unsigned char* first = detail::lookAheadInBuffer(s);
+    if (!first || !joins(*first, false)) return nullptr;
+    const StreamFile& f = s.file;
+    std::size_t rest = f.end - f.next;
+#ifdef CHECKER_VECTOR_STEPS
+    // A short token's end among the 32 bytes after its first, without a call.
+    if (rest > 32) {
+        std::uint32_t ends = stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 1)), false) |
+                             stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 17)), false) << 16;
+        if (ends != 0) {
+            length = 1 + static_cast<unsigned>(__builtin_ctz(ends));
+            return first;
+        }
+    }
+#endif
+    std::size_t more = detail::runLength(first + 1, rest, false);
+    if (more == rest) return nullptr;
+    length = 1 + more;
+    return first;
+}
+
+void keepHead(Head& head, const unsigned char* bytes, std::size_t length) {
+    std::size_t kept = length < HeadLength ? length : HeadLength;
+    std::memcpy(head.bytes.bytes, bytes, kept);
+    head.bytes.length = static_cast<std::uint8_t>(kept);
+    head.cut = length > kept;
+    head.absent = false;
+}
+
+constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t tens[] = {1u,
+                                  10u,
+                                  100u,
+                                  1000u,
+                                  10000u,
+                                  100000u,
+                                  1000000u,
+                                  10000000u,
+                                  100000000u,
+                                  1000000000u,
+                                  10000000000u,
+                                  100000000000u,
+                                  1000000000000u,
+                                  10000000000000u,
+                                  100000000000000u,
+                                  1000000000000000u,
+                                  10000000000000000u,
+                                  100000000000000000u,
+                                  1000000000000000000u,
+                                  10000000000000000000u};
+
+// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once;
+// eight bytes at `p` are readable. The digits are moved to the top of a little-endian word
+// (bytes after them may borrow, but only from bytes that the shift drops), and pairs,
+// fours and eights are joined by multiplications.
+inline std::uint64_t fewDigits(const unsigned char* p, unsigned n) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    word = (word - 0x3030303030303030u) << (8 * (8 - n));
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
+
+// The value of the `n` digits at `p`, 0 to 19 of them, with 8 bytes readable after each.
+inline std::uint64_t digitsValue(const unsigned char* p, unsigned n) {
+    std::uint64_t value = 0;
+    for (; n > 8; n -= 8, p += 8) value = value * 100000000u + fewDigits(p, 8);
+    return n == 0 ? value : value * tens[n] + fewDigits(p, n);
+}
+
+// The value of a whole token in its commonest shape, an optional sign, then digits with at
+// most one point among them, 19 digits at most, when a double holds the digits and their
+// power of ten exactly, so that one operation rounds once: 1 with the value, -1 when the
+// full scan must decide. The token stands in a stream's buffer, which can be read 32 bytes
+// past any of its bytes.
+int quickReal(const unsigned char* p, std::size_t length, double& value) {
+    bool negative = *p == '-';
+    unsigned lead = unsigned{negative} | unsigned{*p == '+'};  // no branch on an unpredictable sign
+    if (length > 32 || length <= lead) return -1;
+    auto n = static_cast<unsigned>(length);
+#ifdef CHECKER_VECTOR_STEPS
+    // Bytes that are no digit, among the token's; a sign leads, a point may stand once.
+    auto nonDigits = [](const unsigned char* at) {
+        __m128i offset = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('0'));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset)));
+    };
+    std::uint32_t others = (nonDigits(p) & 0xFFFFu) | nonDigits(p + 16) << 16;
+    if (n < 32) others &= (1u << n) - 1;
+    others &= ~std::uint32_t{lead};
+    unsigned point = n;
+    if (others != 0) {
+        point = static_cast<unsigned>(__builtin_ctz(others));
+        if ((others & (others - 1)) != 0 || p[point] != '.') return -1;
+    }
+#else
+    unsigned point = n;
+    for (unsigned k = lead; k < n; ++k) {
+        if (static_cast<unsigned>(p[k] - '0') < 10) continue;
+        if (p[k] != '.' || point != n) return -1;
+        point = k;
+    }
+#endif
+    unsigned whole = point - lead, decimals = point == n ? 0 : n - point - 1;
+    if (whole + decimals == 0 || whole + decimals > 19 || decimals > 22) return -1;
+    std::uint64_t digits = digitsValue(p + lead, whole);
+    if (decimals != 0) digits = digits * tens[decimals] + digitsValue(p + point + 1, decimals);
+    if (digits > (std::uint64_t{1} << 53)) return -1;
+    // The sign is set as a bit: the signs of a file's numbers follow no pattern that a
+    // branch could predict.
+    double magnitude = static_cast<double>(digits) / exactPowers[decimals];
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint64_t{negative} << 63;
+    std::memcpy(&value, &bits, sizeof value);
+    return 1;
+}
+
+// The value of a whole token: quickly in the common shape, else by the full scan.
+bool realOf(const unsigned char* p, std::size_t length, double& value) {
+    int quick = quickReal(p, length, value);
+    if (quick >= 0) return quick == 1;
+    return parseReal({reinterpret_cast<const char*>(p), length}, value);
+}
+
+// Both tokens whole in their buffers, compared and taken at once, their heads kept only for
+// a difference; false, with nothing taken, when either is not whole there.
+bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
+                        Found& found) {
+    std::size_t outLength, ansLength;
+    const unsigned char* out = wholeToken(output, outLength);
+    if (!out) return false;
+    const unsigned char* ans = wholeToken(answer, ansLength);
+    if (!ans) return false;
+    bool sameBytes =
+        outLength == ansLength && detail::firstDifference(out, ans, outLength, options.caseSensitive) == outLength;
+    found = Found::same;
+    // Equal bytes, with letters folded or not, are equal numbers too, or both no number.
+    if (!sameBytes) {
+        double expected, got;
+        if (!comparesNumbers(options) || !realOf(ans, ansLength, expected))
+            found = Found::differentToken;
+        else if (!realOf(out, outLength, got))
+            found = Found::notANumber;
+        else if (!withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
+            found = Found::outOfTolerance;
+    }
+    if (found != Found::same) {
+        keepHead(place.output, out, outLength);
+        keepHead(place.answer, ans, ansLength);
+    }
+    detail::takeUpTo(output, out + outLength);
+    detail::takeUpTo(answer, ans + ansLength);
+    return true;
+}
+
+// Takes the `count` bytes at `from`, the look-ahead first, of the `rest` in the buffer.
+void takeThrough(CheckedStream& s, const unsigned char* from, std::size_t count, std::size_t rest) {
+    if (count < rest) {
+        detail::takeUpTo(s, from + count);
+        return;
+    }
+    detail::takeUpTo(s, from + count - 1);
+    s.currentChar = detail::takeByte(s);
+}
+
+// How many tokens fewer to compare before the next look for an identical stretch, after a
+// look that found none: files that differ everywhere pay for one look in this many tokens.
+constexpr std::uint32_t IdenticalBackoff = 32;
+
+// The stretch that both buffers hold alike from the look-aheads on, taken at once up to the
+// end of its last token, or its last line: equal bytes are equal tokens, whitespace and
+// lines whatever the options, and the streams stand where the piecewise path would have
+// them, at a whitespace run's start or a line's. Its LFs and its tokens are counted as the
+// piecewise path counts them. False, with nothing taken, when the stretch is
+// short or ends no token (a 26 cuts it: nothing after one is data).
+bool passIdentical(CheckedStream& output, CheckedStream& answer, Place& place, bool lines) {
+    if (place.lookAgainIn != 0) {
+        --place.lookAgainIn;
+        return false;
+    }
+    const unsigned char* out = detail::lookAheadInBuffer(output);
+    const unsigned char* ans = detail::lookAheadInBuffer(answer);
+    constexpr std::size_t least = 64;
+    std::size_t outRest = out ? static_cast<std::size_t>(output.file.buffer + output.file.end - out) : 0;
+    std::size_t ansRest = ans ? static_cast<std::size_t>(answer.file.buffer + answer.file.end - ans) : 0;
+    std::size_t count = outRest < ansRest ? outRest : ansRest;
+    std::size_t same = count < least ? 0 : detail::firstDifference(out, ans, count, true);
+    if (same < least) {
+        place.lookAgainIn = IdenticalBackoff;
+        return false;
+    }
+    std::uint64_t lineEnds = 0, starts = 0;
+    std::size_t last = 0;  // where the stretch taken ends: its last token's end, or line's
+    detail::countStretch(out, same, lines, lineEnds, starts, last);
+    if (last == 0) return false;
+    place.line += lineEnds;
+    if (!lines) place.token += starts;
+    takeThrough(output, out, last, outRest);
+    takeThrough(answer, ans, last, ansRest);
+    return true;
+}
+
 }  // namespace
 
 Found compareNextToken(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place) {
     if (options.spaceChangeSensitive) {
+        if (passIdentical(output, answer, place, false)) return Found::same;
         // The run's LFs count once it is found equal: a difference is placed where it starts.
         std::uint64_t lineEnds = 0;
         Side out{output, place.output, nullptr, &lineEnds};
         Side ans{answer, place.answer, nullptr, nullptr};
         if (!compareRuns(out, ans, true, true, false)) return Found::differentSpace;
-        place.line += lineEnds;
+        // After the answer's end, as below: what follows is placed after its last token.
+        if (!isAtEnd(answer)) place.line += lineEnds;
     } else {
-        skipWhitespace(output, &place.line);
         skipWhitespace(answer, nullptr);
+        // After the answer's last token the output may hold whitespace alone, however much:
+        // its LFs are not counted there, which would cost more than the skip itself.
+        skipWhitespace(output, isAtEnd(answer) ? nullptr : &place.line);
     }
     bool outputAtEnd = isAtEnd(output);
     if (isAtEnd(answer)) {
@@ -197,12 +459,16 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
         place.answer = Head{{}, false, true};
         return Found::outputGoesOn;
     }
-    ++place.token;
     if (outputAtEnd) {
+        ++place.token;
         place.output = Head{{}, false, true};
         headOf(answer, place.answer);
         return Found::outputEnded;
     }
+    if (!options.spaceChangeSensitive && passIdentical(output, answer, place, false)) return Found::same;
+    ++place.token;
+    Found found;
+    if (compareWholeTokens(output, answer, options, place, found)) return found;
     Side outToken{output, place.output, nullptr, nullptr};
     Side ansToken{answer, place.answer, nullptr, nullptr};
     if (!comparesNumbers(options))
@@ -226,10 +492,10 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
 Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place) {
     bool outputAtEnd = isAtEnd(output), answerAtEnd = isAtEnd(answer);
     if (outputAtEnd || answerAtEnd) {
-        // What is left of the other must be blank lines; the line of its first token is
-        // the difference's.
+        // What is left of the other must be blank lines. In the answer the line of its first
+        // token is the difference's; the output's LFs are not counted, as by tokens.
         CheckedStream& rest = outputAtEnd ? answer : output;
-        skipWhitespace(rest, &place.line);
+        skipWhitespace(rest, outputAtEnd ? &place.line : nullptr);
         if (isAtEnd(rest)) return Found::end;
         place.token = 1;
         Head& none = outputAtEnd ? place.output : place.answer;
@@ -237,10 +503,12 @@ Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place
         headOf(rest, outputAtEnd ? place.answer : place.output);
         return outputAtEnd ? Found::outputEnded : Found::outputGoesOn;
     }
+    if (passIdentical(output, answer, place, true)) return Found::same;
+    constexpr TokenOptions exact{true, false, -1, -1};
     place.token = 0;
     for (;;) {
-        skipSpace(output, LineSpace, isLineSpace, nullptr);
-        skipSpace(answer, LineSpace, isLineSpace, nullptr);
+        skipSpace(output, LineSpace, [](unsigned char b) { return isLineSpace(b); }, nullptr);
+        skipSpace(answer, LineSpace, [](unsigned char b) { return isLineSpace(b); }, nullptr);
         bool outputEnds = atLineEnd(output), answerEnds = atLineEnd(answer);
         if (outputEnds && answerEnds) {
             if (!isAtEnd(output)) advance(output);
@@ -254,6 +522,11 @@ Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place
             none = Head{{}, false, true};
             headOf(outputEnds ? answer : output, outputEnds ? place.answer : place.output);
             return Found::differentToken;
+        }
+        Found found;
+        if (compareWholeTokens(output, answer, exact, place, found)) {
+            if (found != Found::same) return found;
+            continue;
         }
         Side out{output, place.output, nullptr, nullptr};
         Side ans{answer, place.answer, nullptr, nullptr};
@@ -277,37 +550,30 @@ std::size_t detail::firstDifferencePlain(const unsigned char* a, const unsigned 
     return n;
 }
 
+void detail::countStretchPlain(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
+                               std::uint64_t& starts, std::size_t& last) {
+    std::uint64_t ends = 0, begun = 0;
+    lineEnds = starts = 0;
+    last = 0;
+    bool afterSpace = true;
+    for (std::size_t k = 0; k < count && from[k] != EndMarker; ++k) {
+        bool space = isWhitespace(from[k]);
+        if (!lines && space && !afterSpace) {
+            last = k;
+            lineEnds = ends;
+            starts = begun;
+        }
+        begun += afterSpace && !space;
+        afterSpace = space;
+        ends += from[k] == '\n';
+        if (lines && from[k] == '\n') {
+            last = k + 1;
+            lineEnds = ends;
+        }
+    }
+}
+
 #ifdef CHECKER_VECTOR_STEPS
-namespace {
-
-// The bytes among 16 that end a run: for token bytes, whitespace and 26; for whitespace,
-// every other byte. Whitespace is 9 to 13 and 32.
-inline unsigned stops(__m128i bytes, bool space) {
-    __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(4)), offset),
-                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(white));
-    if (space) return ~mask & 0xFFFFu;
-    return mask | static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(EndMarker))));
-}
-
-// The bytes among 16 where `a` and `b` differ, letters folded unless `exact`.
-inline unsigned differences(const unsigned char* a, const unsigned char* b, bool exact) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    if (same == 0xFFFFu || exact) return ~same & 0xFFFFu;
-    // A letter's lower case is the byte with bit 5 set; only letters get it.
-    auto fold = [](__m128i v) {
-        __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        __m128i offset = _mm_sub_epi8(lower, _mm_set1_epi8('a'));
-        __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset);
-        return _mm_or_si128(v, _mm_and_si128(letter, _mm_set1_epi8(0x20)));
-    };
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(fold(x), fold(y)))) & 0xFFFFu;
-}
-
-}  // namespace
 
 std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool space) {
     std::size_t n = 0;
@@ -318,6 +584,68 @@ std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool
         if (n == 64) return n + 16 + detail::kernels.scanners[0](from + n + 16, count - n - 16, Whitespace, space, nullptr);
     }
     return n + runLengthPlain(from + n, count - n, space);
+}
+
+// As the plain count, 16 bytes at a time: each block's starts of tokens and LFs are added
+// up, and at the last bound among them the totals before it are kept.
+void detail::countStretch(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
+                          std::uint64_t& starts, std::size_t& last) {
+    std::uint64_t ends = 0, begun = 0;
+    lineEnds = starts = 0;
+    last = 0;
+    unsigned before = 1;  // whether the byte before the block is whitespace
+    std::size_t n = 0;
+    // The last block with a bound, its masks and the totals before it, chosen without a
+    // branch: nearly every block holds one, and only the last one's matters.
+    std::size_t boundBlock = count;
+    unsigned boundMask = 0, boundLf = 0, boundBegins = 0;
+    std::uint64_t boundEnds = 0, boundBegun = 0;
+    for (; n + 16 <= count; n += 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+        auto marker = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(EndMarker))));
+        if (marker != 0) break;  // the plain count takes the block up to the 26
+        unsigned white = stops(bytes, true) ^ 0xFFFFu;
+        auto lf = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+        unsigned previous = ((white << 1) | before) & 0xFFFFu;
+        unsigned begins = ~white & previous & 0xFFFFu;
+        unsigned bounds = lines ? lf : white & ~previous;
+        bool has = bounds != 0;
+        boundBlock = has ? n : boundBlock;
+        boundMask = has ? bounds : boundMask;
+        boundLf = has ? lf : boundLf;
+        boundBegins = has ? begins : boundBegins;
+        boundEnds = has ? ends : boundEnds;
+        boundBegun = has ? begun : boundBegun;
+        ends += static_cast<unsigned>(__builtin_popcount(lf));
+        begun += static_cast<unsigned>(__builtin_popcount(begins));
+        before = white >> 15;
+    }
+    if (boundBlock != count) {
+        unsigned at = 31u - static_cast<unsigned>(__builtin_clz(boundMask));
+        // Before a token's end; up to and with an LF.
+        unsigned upTo = lines ? (2u << at) - 1 : (1u << at) - 1;
+        last = boundBlock + at + lines;
+        lineEnds = boundEnds + static_cast<unsigned>(__builtin_popcount(boundLf & upTo));
+        starts = boundBegun + static_cast<unsigned>(__builtin_popcount(boundBegins & upTo));
+    }
+    if (n == count || from[n] == EndMarker) return;
+    std::uint64_t tailEnds, tailStarts;
+    std::size_t tailLast;
+    countStretchPlain(from + n, count - n, lines, tailEnds, tailStarts, tailLast);
+    // The plain count takes the byte before the tail for whitespace. When it was none, a
+    // whitespace byte first in the tail ends a token, and a token byte there starts none.
+    bool firstWhite = isWhitespace(from[n]);
+    if (!lines && !before && firstWhite && tailLast == 0) {
+        last = n;
+        lineEnds = ends;
+        starts = begun;
+        return;
+    }
+    if (tailLast == 0) return;
+    if (!before && !firstWhite) --tailStarts;
+    last = n + tailLast;
+    lineEnds = ends + tailEnds;
+    starts = begun + tailStarts;
 }
 
 std::size_t detail::firstDifference(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
@@ -340,6 +668,10 @@ std::size_t detail::firstDifference(const unsigned char* a, const unsigned char*
     return n + firstDifferencePlain(a + n, b + n, count - n, exact);
 }
 #else
+void detail::countStretch(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
+                          std::uint64_t& starts, std::size_t& last) {
+    countStretchPlain(from, count, lines, lineEnds, starts, last);
+}
 std::size_t detail::runLength(const unsigned char* from, std::size_t count, bool space) {
     return runLengthPlain(from, count, space);
 }

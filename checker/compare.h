@@ -59,6 +59,7 @@ struct Place {
     std::uint64_t token;  // the token's number from 1: in the files, or in its line by lines
     Head output;          // the output's token, as the last step read it
     Head answer;          // the answer's token
+    std::uint32_t lookAgainIn;  // steps before the next look for a stretch alike in both
 };
 
 // Compares the next token of each stream, skipping whitespace before them (or comparing
@@ -81,6 +82,15 @@ std::size_t runLengthPlain(const unsigned char* from, std::size_t count, bool sp
 // case unless `exact`; `count` when none differs. Vector and plain give the same index.
 std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+
+// Over the `count` bytes at `from`, cut before a 26, the byte before them taken for
+// whitespace: `last`, the end of the last token (the whitespace byte after it), or one past
+// the last LF when `lines`, 0 when there is none; the LFs before `last`; and the tokens
+// that start before `last`, which all end before it. Vector and plain give the same counts.
+void countStretch(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
+                  std::uint64_t& starts, std::size_t& last);
+void countStretchPlain(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
+                       std::uint64_t& starts, std::size_t& last);
 }  // namespace detail
 
 }  // namespace checker

@@ -12,7 +12,7 @@ constexpr Cp866 insteadOf{"Вместо \""};
 constexpr Cp866 realExpected{"\" ожидалось вещественное число"};
 
 // Where in the syntax the next byte stands. A token is a number when its scan ends in one
-// of the states from `zero` on, except `failed`.
+// of the states from `zero` on, except `hexStart` and `failed`.
 enum State : std::uint8_t {
     start,            // nothing yet
     sign,             // after the sign
@@ -23,7 +23,8 @@ enum State : std::uint8_t {
     exponentLetter,   // after e or E: a dangling exponent still reads as the number
     exponentSign,     // after its sign
     exponentDigits,   // in its digits
-    hexStart,         // after 0x: zero so far
+    hexStart,         // after 0x: a digit or a point must follow
+    hexPoint,         // after 0x and a point: zero, but an exponent may not follow
     hexWhole,         // hexadecimal digits before any point
     hexFraction,      // after the point
     binaryLetter,     // after p or P
@@ -128,14 +129,15 @@ inline State step(RealScan& scan, State s, unsigned char c) {
             addDigit(scan, static_cast<unsigned>(hexValue(c)), c, false);
             return hexWhole;
         }
-        if (c == '.') return hexFraction;
-        return folded == 'p' ? binaryLetter : failed;
+        if (c == '.') return s == hexStart ? hexPoint : hexFraction;
+        return folded == 'p' && s == hexWhole ? binaryLetter : failed;
+    case hexPoint:
     case hexFraction:
         if (hexValue(c) >= 0) {
             addDigit(scan, static_cast<unsigned>(hexValue(c)), c, true);
             return hexFraction;
         }
-        return folded == 'p' ? binaryLetter : failed;
+        return folded == 'p' && s == hexFraction ? binaryLetter : failed;
     case binaryLetter:
         if (c == '+' || c == '-') {
             scan.exponentNegative = c == '-';
@@ -234,7 +236,7 @@ void scanReal(RealScan& scan, const unsigned char* bytes, std::size_t count) {
 }
 
 bool finishReal(const RealScan& scan, double& value) {
-    if (scan.state < zero || scan.state == failed) return false;
+    if (scan.state < zero || scan.state == hexStart || scan.state == failed) return false;
     double magnitude = 0;
     if (scan.kept != 0) {
         // Each hexadecimal digit kept or dropped moved the shift by one place of four bits.

@@ -20,9 +20,9 @@ inline constexpr std::size_t MaxRealDigits = 768;
 // decimal digits with an optional point and an optional exponent (e or E, an optional sign
 // and digits), or 0x or 0X and hexadecimal digits with an optional point and an optional
 // binary exponent (p or P, an optional sign and digits). At least one digit stands in the
-// decimal form; 0x alone is zero. An exponent letter with no digits after it, with or
-// without a sign, still leaves the number before it. Any other byte, NUL included, makes
-// the token no number.
+// decimal form, and in the hexadecimal one before an exponent; 0x alone is no number, 0x.
+// is zero. An exponent letter with no digits after it, with or without a sign, still
+// leaves the number before it. Any other byte, NUL included, makes the token no number.
 struct RealScan {
     std::uint8_t state;         // where in the syntax the next byte stands (real.cpp)
     bool negative;              // a minus sign led

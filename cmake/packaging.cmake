@@ -52,6 +52,32 @@ install(TARGETS ${checker_exported} EXPORT checkerTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(EXPORT checkerTargets NAMESPACE checker:: DESTINATION ${checker_package_dir} COMPONENT development)
 
+# The ready checkers: their six programs and their manual page, under each program's name;
+# for checker_add_comparison, the comparison's headers and the routines' sources beside the
+# package's functions, which build them into a jury's own variant.
+install(TARGETS check-tokens check-lines RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+if(TARGET checker::adapters)
+  install(TARGETS check-tokens-kattis check-tokens-cms check-lines-kattis check-lines-cms
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
+foreach(page check-tokens check-lines)
+  if(GZIP_PROGRAM)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${page}.1.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/ready/check-tokens.1 ${PROJECT_BINARY_DIR}/${page}.1
+      COMMAND ${GZIP_PROGRAM} -9 -n -f ${PROJECT_BINARY_DIR}/${page}.1
+      DEPENDS ${PROJECT_SOURCE_DIR}/ready/check-tokens.1 VERBATIM)
+    add_custom_target(man_page_${page} ALL DEPENDS ${PROJECT_BINARY_DIR}/${page}.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
+  else()
+    install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
+  endif()
+endforeach()
+install(FILES checker/compare.h checker/real.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker
+        COMPONENT development)
+install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
+install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
+        COMPONENT development)
+
 configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}/checkerConfig.cmake
                               INSTALL_DESTINATION ${checker_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake COMPATIBILITY SameMajorVersion)

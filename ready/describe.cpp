@@ -17,10 +17,13 @@ constexpr Cp866 insteadOf{" вместо "};
 constexpr Cp866 lineEnd{"конец строки"};
 constexpr Cp866 outputEnd{"конец вывода"};
 constexpr Cp866 ofLineEnd{"конца строки"};
-constexpr Cp866 ofAnswerEnd{"конца ответа"};
 constexpr Cp866 numberWord{"числа "};
 constexpr Cp866 beyondTolerance{", вне допуска"};
 constexpr Cp866 spaces{"пробелы "};
+constexpr Cp866 extraAfterToken{"Лишнее после слова "};
+constexpr Cp866 extraAfterLine{"Лишнее после строки "};
+constexpr Cp866 extra{"Лишнее в выводе: "};
+constexpr Cp866 onLine{" (строка "};
 
 // A token in double quotes, as its bytes stand, "..." after it when it was cut; a
 // whitespace run with each byte named, since its bytes would act on a screen or the
@@ -52,9 +55,27 @@ void appendHead(Text& text, const Head& head, std::string_view none, bool whites
 }  // namespace
 
 // "Строка 3, слово 7: "12" вместо "13"": the output's line and the token's number, then
-// the two tokens, the output's first.
-Text describe(checker::Found found, const checker::Place& place) {
+// the two tokens, the output's first. What follows the answer's end is placed after the
+// answer's last token or line, since the output's LFs are not counted there.
+Text describe(checker::Found found, const checker::Place& place, bool lines) {
     using checker::Found;
+    if (found == Found::outputGoesOn) {
+        std::uint64_t before = lines ? place.line : place.token - 1;
+        Text text = checker::makeText(before == 0 ? std::string_view(extra)
+                                                  : lines ? std::string_view(extraAfterLine)
+                                                          : std::string_view(extraAfterToken));
+        if (before != 0) {
+            checker::appendDecimal(text, static_cast<long long>(before));
+            if (!lines) {
+                append(text, onLine);
+                checker::appendDecimal(text, static_cast<long long>(place.line + 1));
+                append(text, ")");
+            }
+            append(text, ": ");
+        }
+        appendHead(text, place.output, {}, false);
+        return text;
+    }
     Text text = checker::makeText(lineWord);
     checker::appendDecimal(text, static_cast<long long>(place.line + 1));
     bool whitespace = found == Found::differentSpace;
@@ -66,7 +87,7 @@ Text describe(checker::Found found, const checker::Place& place) {
     appendHead(text, place.output, none, whitespace);
     append(text, insteadOf);
     if (found == Found::notANumber) append(text, numberWord);
-    none = found == Found::outputGoesOn ? std::string_view(ofAnswerEnd) : std::string_view(ofLineEnd);
+    none = ofLineEnd;
     appendHead(text, place.answer, none, whitespace);
     if (found == Found::outOfTolerance) append(text, beyondTolerance);
     return text;

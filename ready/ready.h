@@ -25,6 +25,6 @@ extern checker::TokenOptions options;
 void readFlags(int count, char** flags);
 
 // The comment for what a comparison found, naming the place and the two tokens.
-checker::Text describe(checker::Found found, const checker::Place& place);
+checker::Text describe(checker::Found found, const checker::Place& place, bool lines);
 
 }  // namespace ready

@@ -17,9 +17,9 @@ checker::ResultCode codeOf(checker::Found found) {
                                                                             : checker::presentationError;
 }
 
-[[noreturn]] void settle(checker::Found found, const checker::Place& place) {
+[[noreturn]] void settle(checker::Found found, const checker::Place& place, bool lines) {
     if (found == checker::Found::end) checker::quit(checker::ok, checker::Text{});
-    checker::quit(codeOf(found), describe(found, place));
+    checker::quit(codeOf(found), describe(found, place, lines));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void compareTokens() {
     Found found;
     do found = compareNextToken(outputStream, answerStream, options, place);
     while (found == Found::same);
-    settle(found, place);
+    settle(found, place, false);
 }
 
 void compareLines() {
@@ -39,7 +39,7 @@ void compareLines() {
     Found found;
     do found = compareNextLine(outputStream, answerStream, place);
     while (found == Found::same);
-    settle(found, place);
+    settle(found, place, true);
 }
 
 }  // namespace ready

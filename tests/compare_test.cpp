@@ -46,7 +46,7 @@ Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOpt
 
 constexpr TokenOptions plain = DefaultTokenOptions;
 constexpr TokenOptions exactCase{true, false, -1, -1};
-constexpr TokenOptions spaces{false, true, -1, -1};
+constexpr TokenOptions spaces_{false, true, -1, -1};
 constexpr TokenOptions tolerance6{false, false, 1e-6, 1e-6};
 constexpr TokenOptions absolute6{false, false, 1e-6, -1};
 constexpr TokenOptions relative6{false, false, -1, 1e-6};
@@ -98,13 +98,13 @@ TEST(ReadyTokens, Decisions) {
         {tokens, "12", "1", plain, 1},
         {tokens, "1", "12", plain, 1},
         // whitespace kept
-        {tokens, "5\n", "5\n", spaces, 0},
-        {tokens, "5\n", "5", spaces, 2},
-        {tokens, "5\r\n", "5\n", spaces, 2},
-        {tokens, " 5", "5", spaces, 2},
-        {tokens, "1  2", "1 2", spaces, 2},
-        {tokens, "1 2 x", "1 2", spaces, 2},
-        {tokens, "1 3", "1 2", spaces, 1},
+        {tokens, "5\n", "5\n", spaces_, 0},
+        {tokens, "5\n", "5", spaces_, 2},
+        {tokens, "5\r\n", "5\n", spaces_, 2},
+        {tokens, " 5", "5", spaces_, 2},
+        {tokens, "1  2", "1 2", spaces_, 2},
+        {tokens, "1 2 x", "1 2", spaces_, 2},
+        {tokens, "1 3", "1 2", spaces_, 1},
         // numbers within a tolerance
         {tokens, "1.0000009", "1", tolerance6, 0},
         {tokens, "1.0000011", "1", tolerance6, 1},
@@ -132,9 +132,44 @@ TEST(ReadyTokens, Decisions) {
         {tokens, "1e999", "1e999", tolerance6, 0},
         {tokens, "1e998", "1e999", tolerance6, 1},
         {tokens, "abc", "abd", tolerance6, 1},
-        {tokens, "x", "0x", tolerance6, 2},
+        {tokens, "x", "0x.", tolerance6, 2},
+        {tokens, "x", "0x", tolerance6, 1},
         {tokens, "1", "1 2", tolerance6, 2},
     });
+}
+
+// The fast paths (whole tokens in the buffer, stretches alike in both files) decide as the
+// piecewise path does, which a read of one byte at a time leaves alone to decide: the
+// same verdict and the same comment, on files alike for long stretches and then not.
+TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
+    std::mt19937 random(11);
+    const char* words[] = {"1", "-2.5", "0x1p3", "abc", "ABC", "1e5", "100000", "7.0000001", "x\x01y", "nan"};
+    const char* spaces[] = {" ", "\n", "\t", "\r\n", "\v", "\f", "  ", "\n\n"};
+    const TokenOptions choices[] = {plain, exactCase, spaces_, tolerance6, exactNumbers};
+    for (int round = 0; round < 300; ++round) {
+        std::string answer, output;
+        std::size_t count = 1 + random() % 400;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::string word = words[random() % 10], space = spaces[random() % 8];
+            answer += word + space;
+            auto change = static_cast<unsigned>(random() % 1000);
+            if (change == 0) word = words[random() % 10];
+            if (change == 1) space = spaces[random() % 8];
+            if (change == 2) word += "9";
+            if (change == 3) word.clear();
+            output += word + space;
+        }
+        for (Kind kind : {tokens, lines}) {
+            for (const TokenOptions& options : choices) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                Judged piecewise = judge(kind, output, answer, options, 1);
+                Judged whole = judge(kind, output, answer, options, static_cast<std::size_t>(-1));
+                ASSERT_EQ(whole.code, piecewise.code);
+                ASSERT_EQ(whole.comment, piecewise.comment);
+                if (kind == lines) break;
+            }
+        }
+    }
 }
 
 TEST(ReadyLines, Decisions) {
@@ -200,10 +235,12 @@ TEST(ReadyComments, NameThePlaceAndBothTokens) {
     } rows[] = {
         {tokens, "1 2\n3 x", "1 2 3 4", plain, "Строка 2, слово 4: \"x\" вместо \"4\""},
         {tokens, "1\n\n2", "1 2 3", plain, "Строка 3, слово 3: конец вывода вместо \"3\""},
-        {tokens, "1 2 3", "1 2", plain, "Строка 1, слово 3: \"3\" вместо конца ответа"},
+        {tokens, "1 2\n\n3", "1 2", plain, "Лишнее после слова 2 (строка 1): \"3\""},
+        {tokens, "3", "", plain, "Лишнее в выводе: \"3\""},
+        {lines, "a\nb\n\nc", "a\nb", plain, "Лишнее после строки 2: \"c\""},
         {tokens, "1.5", "1", tolerance6, "Строка 1, слово 1: \"1.5\" вместо \"1\", вне допуска"},
         {tokens, "a", "1", tolerance6, "Строка 1, слово 1: \"a\" вместо числа \"1\""},
-        {tokens, "1\r\n2", "1\n2", spaces, "Строка 1, после слова 1: пробелы \"\\r\\n\" вместо \"\\n\""},
+        {tokens, "1\r\n2", "1\n2", spaces_, "Строка 1, после слова 1: пробелы \"\\r\\n\" вместо \"\\n\""},
         {lines, "a b\nc d e", "a b\nc d", plain, "Строка 2, слово 3: \"e\" вместо конца строки"},
         {lines, "a b\nc", "a b\nc d", plain, "Строка 2, слово 2: конец строки вместо \"d\""},
         {lines, "a", "a\n\n\nb", plain, "Строка 4, слово 1: конец вывода вместо \"b\""},
@@ -223,7 +260,7 @@ TEST(RealNumbers, SyntaxAndValue) {
     } rows[] = {
         {"5", true, 5},          {"+5", true, 5},         {"-5", true, -5},        {".5", true, 0.5},
         {"5.", true, 5},         {"1e-3", true, 1e-3},    {"1E+3", true, 1e3},     {"0x10", true, 16},
-        {"0X1F", true, 31},      {"0x.", true, 0},        {"0x", true, 0},         {"0x1p3", true, 8},
+        {"0X1F", true, 31},      {"0x.", true, 0},        {"0x", false, 0},        {"0x1p3", true, 8},
         {"0x1.8p1", true, 3},    {"-0x.8", true, -0.5},   {"1e", true, 1},         {"1.5e-", true, 1.5},
         {"0x1p", true, 1},       {"0x1p+", true, 1},      {"1e-400", true, 0},     {"0e999999999999", true, 0},
         {"007", true, 7},        {"1e308", true, 1e308},  {"4.9e-324", true, 4.9e-324},
@@ -232,7 +269,8 @@ TEST(RealNumbers, SyntaxAndValue) {
         {"inf", false, 0},       {"-infinity", false, 0}, {"nan", false, 0},       {"NaN(1)", false, 0},
         {"1.2.3", false, 0},     {"1e5e", false, 0},      {"--1", false, 0},       {"0x1g", false, 0},
         {"1,5", false, 0},       {"$10", false, 0},       {"1e+-3", false, 0},     {std::string("1\0", 2), false, 0},
-        {"0x1p99999", false, 0}, {"0x1p-99999", true, 0},
+        {"0x1p99999", false, 0}, {"0x1p-99999", true, 0}, {"-0x", false, 0},       {"0xp3", false, 0},
+        {"0x.p1", false, 0},     {"0x.8p1", true, 1},     {"0x1.p1", true, 2},     {"00x1", false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.token);
@@ -334,6 +372,13 @@ TEST(CompareSteps, VectorEqualsPlain) {
             ASSERT_EQ(detail::runLength(a.data() + from, count, flag), detail::runLengthPlain(a.data() + from, count, flag));
             ASSERT_EQ(detail::firstDifference(a.data() + from, b.data() + from, count, flag),
                       detail::firstDifferencePlain(a.data() + from, b.data() + from, count, flag));
+            std::uint64_t vectorEnds, vectorStarts, plainEnds, plainStarts;
+            std::size_t vectorLast, plainLast;
+            detail::countStretch(a.data() + from, count, flag, vectorEnds, vectorStarts, vectorLast);
+            detail::countStretchPlain(a.data() + from, count, flag, plainEnds, plainStarts, plainLast);
+            ASSERT_EQ(vectorLast, plainLast);
+            ASSERT_EQ(vectorEnds, plainEnds);
+            ASSERT_EQ(vectorStarts, plainStarts);
         }
     }
 }

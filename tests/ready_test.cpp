@@ -45,8 +45,8 @@ TEST(ReadyCheckers, EachProtocol) {
         {&linesProgram, "a  b\r\n\n\n", "a b\n", 0, "ok  \r\n", 42, "ok\n", "1.0\n", "translate:success\n"},
         {&linesProgram, "a b\nc", "a b\nC", 1, wrong + "Строка 2, слово 1: \"c\" вместо \"C\" \r\n", 43,
          wrong + "Строка 2, слово 1: \"c\" вместо \"C\"\n", "0.0\n", "translate:wrong\n"},
-        {&linesProgram, "a\nb", "a", 2, form + "Строка 2, слово 1: \"b\" вместо конца ответа \r\n", 43,
-         form + "Строка 2, слово 1: \"b\" вместо конца ответа\n", "0.0\n", "translate:wrong\n"},
+        {&linesProgram, "a\nb", "a", 2, form + "Лишнее после строки 1: \"b\" \r\n", 43,
+         form + "Лишнее после строки 1: \"b\"\n", "0.0\n", "translate:wrong\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.output);

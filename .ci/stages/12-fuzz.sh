@@ -3,7 +3,7 @@
 set -euo pipefail
 . .ci/lib.sh
 need_packages cmake clang libclang-rt-14-dev make libgtest-dev
-harnesses=(readers run script readers_plain run_plain script_plain script_tiny)
+harnesses=(readers run script readers_plain run_plain script_plain script_tiny compare compare_plain)
 # The sanitizer stage has built the harnesses already; this only makes sure.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${harnesses[@]/#/fuzz_}"

@@ -34,13 +34,20 @@ expect_contents() {
   fi
 }
 expect_contents "$programs" \
-  ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz
+  ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz \
+  ./usr/bin/check-tokens ./usr/bin/check-tokens-kattis ./usr/bin/check-tokens-cms \
+  ./usr/bin/check-lines ./usr/bin/check-lines-kattis ./usr/bin/check-lines-cms \
+  ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
   ./usr/include/checker/platform/platform.h \
+  ./usr/include/checker/checker/compare.h ./usr/include/checker/checker/real.h ./usr/include/checker/ready/ready.h \
+  ./usr/include/checker/checker/readers_inline.h ./usr/include/checker/checker/vector.h \
+  ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
+  ./usr/lib/cmake/checker/ready/flags.cpp \
   ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
   ./usr/lib/cmake/checker/checkerTargets.cmake \
@@ -57,7 +64,8 @@ done
 root=$work/root
 dpkg-deb -x "$programs" "$root"
 dpkg-deb -x "$development" "$root"
-for program in check check-kattis check-cms; do
+for program in check check-kattis check-cms check-tokens check-tokens-kattis check-tokens-cms check-lines \
+  check-lines-kattis check-lines-cms; do
   file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
 done
 code=0

@@ -108,9 +108,21 @@ case_ checker-failure '1 2\n' '1 z\n' \
   1 'ОШИБКА Вместо "z" ожидалось целое число (ans)\n' - \
   1 '' 'ОШИБКА Вместо "z" ожидалось целое число (ans)\n'
 
+# The ready comparison of the package's function, with its tolerance built in.
+cd "$run" && printf '1.005 2\n' >near.out && printf '1 2' >near.ans && printf '1.02 2' >far.out
+for output in near far; do
+  code=0
+  "$work/build/near" in $output.out near.ans 2>/dev/null || code=$?
+  [ $output = near ] && want=0 || want=1
+  expect_code "near on $output" near $want "$code"
+  "$work/build/near-cms" in near.ans $output.out >"$run/std" 2>/dev/null || true
+  [ $output = near ] && expect "near-cms on $output" "$run/std" '1.0\n' || expect "near-cms on $output" "$run/std" '0.0\n'
+done
+cd "$work"
+
 # Judging systems run the adapters in sandboxes that hold nothing else: no loader. A
 # sanitizer's runtime is a shared library, so a sanitized build is dynamic.
-case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms" ;; esac
+case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms near near-kattis near-cms" ;; esac
 for program in $static_programs; do
   if readelf -l "$work/build/$program" | grep -q 'Requesting program interpreter'; then
     echo "$program needs a dynamic loader" >&2
