@@ -1,8 +1,8 @@
 #include "checker/readers.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 namespace checker {
 namespace {

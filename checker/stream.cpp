@@ -108,6 +108,7 @@ constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
 
 namespace {
 
+// The vector kernels that the processor runs, fastest first, then the plain ones.
 void fillKernels() {
     detail::Kernels table{};
     detail::RunScanner* scanner = table.scanners;

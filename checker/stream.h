@@ -73,6 +73,7 @@ constexpr CharSet operator&(const CharSet& a, const CharSet& b) {
     return common;
 }
 
+// The same bytes in `a` and in `b`.
 constexpr bool operator==(const CharSet& a, const CharSet& b) {
     for (unsigned i = 0; i < sizeof a.bits; ++i)
         if (a.bits[i] != b.bits[i]) return false;
@@ -90,8 +91,8 @@ inline constexpr CharSet LineEnds{10, 13};
 inline constexpr CharSet TokenEnds = Blanks | CharSet{EndMarker};    // what ends a token, in it or in the file
 inline constexpr CharSet LineStops = LineEnds | CharSet{EndMarker};  // what ends a line, in it or in the file
 
-// The members of a set of bytes below 64 as the bits of a word; 0 when the set holds any
-// byte above `bound`.
+// The members of `set` as the bits of a word, bit b for byte b; 0 when any member lies
+// above `bound`, which is below 64.
 constexpr std::uint64_t wordOf(const CharSet& set, unsigned char bound) {
     std::uint64_t word = 0;
     for (unsigned b = 0; b < 256; ++b)
