@@ -5,9 +5,11 @@
 // with missing files, a read or size fault at a fuzzed byte and a fuzzed fault in writing
 // the result file. Each run must end exactly as the rules give it, worked out byte by byte
 // by the reference (fuzz/reference.h), and must agree with itself whatever the read sizes
-// and with the plain run scanner in place of the vector one. The twins of this harness
-// (fuzz_script_plain without any vector step, fuzz_script_tiny with a read block of a few
-// bytes) are held to the same reference, so every build gives the same bytes.
+// and with the plain run scanner and byte mapper in place of the vector ones. The inline
+// vector steps are chosen while compiling and the block size too, so they cannot change
+// within one process: the twins of this harness (fuzz_script_plain without any vector
+// step, fuzz_script_tiny with a read block of 7 bytes) are held to the same reference on
+// every input, so that whatever one build gives, the others must give byte for byte.
 //
 // Input: two bytes of settings, the read fault's byte (16 bits) when a read fault is
 // chosen, two fuzzed sets (a byte of count and complement, then the members), the
@@ -274,11 +276,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readSize != 0) sizes.push_back(readSize);
     testing_support::InProcessRun first{};
     for (std::size_t k = 0; k <= sizes.size(); ++k) {
-        // Once more after the sizes, with the plain run scanner in place of the vector one.
+        // Once more after the sizes, with the plain run scanner and byte mapper in place of
+        // the vector ones.
         const bool plainScan = k == sizes.size();
-        checker::detail::RunScanner& scanner = checker::detail::kernels.scanners[0];
-        const checker::detail::RunScanner chosen = checker::detail::filledKernels().scanners[0];
-        if (plainScan) scanner = checker::detail::scanRunPlain;
+        checker::detail::Kernels& kernels = checker::detail::kernels;
+        const checker::detail::Kernels chosen = checker::detail::filledKernels();
+        if (plainScan) {
+            kernels.scanners[0] = checker::detail::scanRunPlain;
+            kernels.mappers[0] = checker::detail::mapBytesPlain;
+        }
         fake::reset(arguments);
         for (int f = 0; f < 3; ++f) {
             if (missing[f]) continue;
@@ -292,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script.trace.clear();
         testing_support::InProcessRun run =
             testing_support::runInProcess([] { checker::runChecker(0, nullptr, runLibrary); });
-        scanner = chosen;
+        kernels = chosen;
 
         // Each step gave what the rules give, and the run ended as they say.
         if (script.trace != expectedTrace) __builtin_trap();
