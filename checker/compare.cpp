@@ -402,6 +402,8 @@ void takeThrough(CheckedStream& s, const unsigned char* from, std::size_t count,
 // Returns how many pairs it took; it stops before any pair it does not decide, and after a
 // pair followed by anything else, with the streams at that pair, or at the whitespace after
 // it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
+constexpr std::size_t ShortPairs = 32;
+
 std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
                                Place& place) {
 #ifdef CHECKER_VECTOR_STEPS
@@ -417,8 +419,9 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         return stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), false) |
                stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), false) << 16;
     };
-    // Every load stays within the 64 bytes from the look-aheads, in the buffers.
-    while (o + 64 <= fo.end && a + 64 <= fa.end) {
+    // Every load stays within the 64 bytes from the look-aheads, in the buffers. A step
+    // takes at most ShortPairs pairs, so that stretches alike are looked for between steps.
+    while (o + 64 <= fo.end && a + 64 <= fa.end && pairs < ShortPairs) {
         const unsigned char* po = fo.buffer + o;
         const unsigned char* pa = fa.buffer + a;
         std::uint32_t outEnds = ends(po), ansEnds = ends(pa);
@@ -456,9 +459,10 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
 #endif
 }
 
-// How many tokens fewer to compare before the next look for an identical stretch, after a
-// look that found none: files that differ everywhere pay for one look in this many tokens.
-constexpr std::uint32_t IdenticalBackoff = 32;
+// How many steps to take before the next look for an identical stretch, after a look that
+// found none; with the pairs a step of `compareShortTokens` takes, files that differ
+// everywhere pay for one look in some 32 tokens, and files alike again are found soon.
+constexpr std::uint32_t IdenticalBackoff = 1;
 
 // The stretch that both buffers hold alike from the look-aheads on, taken at once up to the
 // end of its last token, or its last line: equal bytes are equal tokens, whitespace and
