@@ -12,18 +12,18 @@
 
 namespace checker {
 
-// Skips the rest of the line and its line end: CR, LF or CR LF. Stops at the end.
+// Skips the rest of the line and its line end (CR, LF or CR LF), stopping at the end.
 void skipLine(CheckedStream& stream);
 
 // Skips bytes of `skip`, then takes bytes up to the end or a byte of `stop`, which stays
-// current. Ends the run when a 256th byte would join the token.
+// current; ends the run when a 256th byte would join the token.
 Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop);
 
-// The rest of the line, blanks kept, without its line end, which is skipped. An empty
-// text at the end of the stream. Ends the run when the line is longer than 255 bytes.
+// The rest of the line, blanks kept, without its line end, which is skipped (an empty text
+// at the end of the stream); ends the run when the line is longer than 255 bytes.
 inline Text readLine(CheckedStream& stream);
 
-// Skips blanks and line ends, then reads one integer token. Ends the run at the end of
+// Skips blanks and line ends, then reads one integer token; ends the run at the end of
 // the stream, on a token longer than 255 bytes, or on one that `parseLongInt` refuses.
 inline std::int32_t readLongInt(CheckedStream& stream);
 
