@@ -7,7 +7,8 @@ import statistics
 import sys
 
 results = pathlib.Path(sys.argv[1])
-count = int(sys.argv[2])
+ready_only = sys.argv[2] == "ready"
+count = 0 if ready_only else int(sys.argv[2])
 
 
 def medians(name):
@@ -33,6 +34,37 @@ def ms(seconds):
 def mib(kib):
     return f"{kib / 1024:.1f} MiB" if kib is not None else ""
 
+
+def ready_table():
+    """The ready checkers' rows (W6), where they ran: each against a bare read of its files."""
+    workloads = (("integers-tokens", "10^7 integers, check-tokens", "≤ 5.5"),
+                 ("integers-swapped", "the same, blanks and LFs swapped", ""),
+                 ("integers-lines", "10^7 integers, check-lines", "≤ 5.5"),
+                 ("reals-tokens", "10^7 reals, tolerance 10^-6", "≤ 13"),
+                 ("reals-lines", "10^7 reals, check-lines", ""),
+                 ("token-tokens", "one token of 10^8 bytes, check-tokens", "≤ 5.5"),
+                 ("token-lines", "one token of 10^8 bytes, check-lines", "≤ 5.5"),
+                 ("tail-tokens", "YES 5 + 1 GiB of blanks, check-tokens", "≤ 1.5"),
+                 ("tail-lines", "YES 5 + 1 GiB of blanks, check-lines", "≤ 1.5"))
+    header = ("workload", "ready checker (median)", "bare read (median)", "ratio", "target", "peak RSS")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for name, what, goal in workloads:
+        m = medians(f"w6-{name}")
+        if m:
+            lines.append("| " + " | ".join((what, ms(m["s0"]), ms(m["s1"]), f"{m['s0'] / m['s1']:.2f}", goal,
+                                             mib(rss(f"w6-{name}-check")))) + " |")
+    return "\n".join(lines) + "\n" if len(lines) > 2 else ""
+
+
+if ready_only:
+    table = ready_table()
+    machine = results / "machine"
+    if machine.exists():
+        table += "\nMachine: " + "; ".join(machine.read_text().split("\n")).strip("; ") + ".\n"
+    (results / "ready-table.md").write_text(table)
+    print()
+    print(table)
+    sys.exit(0)
 
 rows = []
 w1 = medians("w1")
@@ -71,6 +103,10 @@ table = "\n".join(lines) + "\n"
 (results / "table.md").write_text(table)
 print()
 print(table)
+ready = ready_table()
+if ready:
+    (results / "ready-table.md").write_text(ready)
+    print(ready)
 
 (results / "blank-tail.dat").write_text("".join(f"{g} {c} {f}\n" for g, c, f, _ in points))
 (results / "plot.gp").write_text(f"""set terminal svg size 640,400 font "sans,12"

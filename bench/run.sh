@@ -5,11 +5,19 @@
 # the two sides of each comparison in turn within one hyperfine run, and prints a table
 # of medians and ratios; the table, the plot (blank-tail.svg) and hyperfine's records stay
 # in build-bench/results/.
-# Usage: bench/run.sh [--quick]   (--quick: fewer runs, W3 at 2 GiB only, for a try-out)
+# Usage: bench/run.sh [--quick] [--ready]   (--quick: fewer runs, W3 at 2 GiB only, for a
+# try-out; --ready: the ready checkers' workloads, W6, alone)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=0
-[ "${1:-}" = --quick ] && quick=1
+ready_only=0
+for argument in "$@"; do
+  case "$argument" in
+    --quick) quick=1 ;;
+    --ready) ready_only=1 ;;
+    *) echo "usage: bench/run.sh [--quick] [--ready]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for tool in cmake c++ cc hyperfine gnuplot python3; do
@@ -26,7 +34,8 @@ build=$root/build-bench
 results=$build/results
 echo "Building in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCHECK_STATIC=ON > /dev/null
-cmake --build "$build" -j 4 --target check bare_read make_workload same_integers same_lines > /dev/null
+cmake --build "$build" -j 4 --target check bare_read make_workload same_integers same_lines \
+  check-tokens check-lines tokens_tolerance > /dev/null
 mkdir -p "$results"
 rm -f "$results"/*.json "$results"/*.rss "$results"/*.log "$results"/*.skipped
 
@@ -77,6 +86,57 @@ if [ $quick = 1 ]; then turns=2; tiny=30; big=1; sizes="1 2"; else turns=5; tiny
 # The machine's load, kept beside the figures: on a shared machine they move with it.
 { echo "cores $(nproc)"; echo "load before $(cut -d ' ' -f 1-3 /proc/loadavg)"; } > "$results/machine"
 
+# W6: the ready checkers beside a bare read of the same files. Each workload once as tokens
+# and once as lines: 10^7 integers (the output a copy of the answer, and once more with
+# every blank and LF swapped, so that no stretch is alike in both); 10^7 reals within 10^-6
+# of the answer's, printed with other digits (lines compare a copy); one token of 10^8
+# bytes; YES, 5 and 1 GiB of blanks against YES and 5.
+ready_workloads() {
+  local count=10000000 bytes=100000000 mib=1024 ready=$build/bench
+  [ $quick = 1 ] && { count=1000000; bytes=10000000; mib=256; }
+  local tokens=$build/check-tokens lines=$build/check-lines tolerance=$ready/tokens_tolerance
+  # w6 NAME PROGRAM OUTPUT ANSWER: the series and the peak memory of one workload.
+  w6() {
+    warm "$3" "$4"
+    series "$1" "$turns" "$big" 1 "$2 $work/in $3 $4" "$bare $3 $4"
+    rss "$1-check" "$2" "$work/in" "$3" "$4"
+  }
+  echo "W6: the ready checkers"
+  printf '1\n' > "$work/in"
+  "$make" numbers "$work/int.ans" $count
+  cp "$work/int.ans" "$work/int.out"
+  tr ' \n' '\n ' < "$work/int.ans" > "$work/int.swapped"
+  w6 w6-integers-tokens "$tokens" "$work/int.out" "$work/int.ans"
+  w6 w6-integers-swapped "$tokens" "$work/int.swapped" "$work/int.ans"
+  w6 w6-integers-lines "$lines" "$work/int.out" "$work/int.ans"
+  rm -f "$work"/int.*
+  "$make" floats "$work/real.ans" $count
+  "$make" near "$work/real.out" $count
+  w6 w6-reals-tokens "$tolerance" "$work/real.out" "$work/real.ans"
+  cp "$work/real.ans" "$work/real.out"
+  w6 w6-reals-lines "$lines" "$work/real.out" "$work/real.ans"
+  rm -f "$work"/real.*
+  "$make" token "$work/token.ans" $bytes
+  cp "$work/token.ans" "$work/token.out"
+  w6 w6-token-tokens "$tokens" "$work/token.out" "$work/token.ans"
+  w6 w6-token-lines "$lines" "$work/token.out" "$work/token.ans"
+  rm -f "$work"/token.*
+  printf 'YES\n5\n' > "$work/tail.ans"
+  "$make" blanks "$work/tail.out" $mib
+  w6 w6-tail-tokens "$tokens" "$work/tail.out" "$work/tail.ans"
+  w6 w6-tail-lines "$lines" "$work/tail.out" "$work/tail.ans"
+  rm -f "$work"/tail.*
+}
+
+if [ $ready_only = 1 ]; then
+  if [ $quick = 1 ]; then turns=2; big=1; else turns=5; big=3; fi
+  { echo "cores $(nproc)"; echo "load before $(cut -d ' ' -f 1-3 /proc/loadavg)"; } > "$results/machine"
+  ready_workloads
+  echo "load after $(cut -d ' ' -f 1-3 /proc/loadavg)" >> "$results/machine"
+  python3 "$root/bench/report.py" "$results" ready
+  exit 0
+fi
+
 echo "W1: a tiny accepted test"
 printf '1\n' > "$work/in"
 printf 'YES\n5\n' > "$work/out"
@@ -106,6 +166,7 @@ w5() {
 }
 w5 w5-integers numbers same_integers
 w5 w5-lines lines same_lines
+ready_workloads
 
 # The blank tail at each size, one file at a time so that the disk holds one at most.
 free_gib=$(( $(df -Pk "$work" | awk 'NR == 2 { print $4 }') / 1048576 ))

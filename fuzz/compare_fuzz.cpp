@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ std::vector<Piece> runs(std::string_view file) {
 Head head(std::string_view bytes) {
     Head h{};
     std::size_t kept = bytes.size() < checker::HeadLength ? bytes.size() : checker::HeadLength;
-    std::memcpy(h.bytes.bytes, bytes.data(), kept);
+    if (kept != 0) std::memcpy(h.bytes.bytes, bytes.data(), kept);
     h.bytes.length = static_cast<std::uint8_t>(kept);
     h.cut = bytes.size() > kept;
     return h;
@@ -229,6 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Place place{};
     Found found = byLines ? referenceLines(out, ans, place) : referenceTokens(out, ans, options, place);
     // The verdict and the comment are the reference's, byte for byte.
-    if (got != expected(found, place, byLines)) __builtin_trap();
+    if (got != expected(found, place, byLines)) {
+        if (std::getenv("FUZZ_SHOW")) std::fprintf(stderr, "got [%s]\nwant [%s]\n", got.c_str(), expected(found, place, byLines).c_str());
+        __builtin_trap();
+    }
     return 0;
 }
