@@ -317,7 +317,10 @@ inline std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::si
     return length;
 }
 
-// Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words.
+// Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words. `isBlank` serves
+// the step between two tokens, where one shift of the whole word is fastest; the other two
+// shift 32 bits, which a 32-bit processor does in one instruction too, and test a blank
+// apart.
 constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((BlankWord >> b) & 1) != 0; }
 constexpr bool endsToken(unsigned char b) {
     return b == ' ' || (b < ' ' && ((static_cast<std::uint32_t>(TokenEndWord) >> b) & 1) != 0);
