@@ -35,6 +35,15 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
         // The first lines.
         {"both empty, answer absent", "", std::nullopt, 0, "ok  \r\n"},
+        {"YES against an absent answer", "YES\n5\n", std::nullopt, 1, cp866("WA Неверный ответ \"YES\" вместо \"\" \r\n")},
+        {"an empty line and blanks against an absent answer", "\r\n\t \n", std::nullopt, 0, "ok  \r\n"},
+        // The comparison of the lines reaches every byte, past the first 32 and beyond.
+        {"lines that differ in their 33rd byte", std::string(32, 'a') + "b\n", std::string(33, 'a') + "\n", 1,
+         cp866("WA Неверный ответ \"") + std::string(32, 'a') + "b" + cp866("\" вместо \"") + std::string(33, 'a') +
+             "\" \r\n"},
+        {"lines that differ in their 100th byte", std::string(99, 'a') + "b\n", std::string(100, 'a') + "\n", 1,
+         cp866("WA Неверный ответ \"") + std::string(99, 'a') + "b" + cp866("\" вместо \"") + std::string(100, 'a') +
+             "\" \r\n"},
         {"NO against YES", "NO\n", "YES\n7\n", 1, cp866("WA Неверный ответ \"NO\" вместо \"YES\" \r\n")},
         {"empty output against YES", "", "YES\n7\n", 1, cp866("WA Неверный ответ \"\" вместо \"YES\" \r\n")},
         {"letter case counts", "yes\n7\n", "YES\n7\n", 1, cp866("WA Неверный ответ \"yes\" вместо \"YES\" \r\n")},
