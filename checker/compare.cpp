@@ -402,11 +402,10 @@ void takeThrough(CheckedStream& s, const unsigned char* from, std::size_t count,
 // Returns how many pairs it took; it stops before any pair it does not decide, and after a
 // pair followed by anything else, with the streams at that pair, or at the whitespace after
 // it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
-constexpr std::size_t ShortPairs = 32;
-
 std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
                                Place& place) {
 #ifdef CHECKER_VECTOR_STEPS
+    constexpr std::size_t ShortPairs = 32;
     if (!detail::lookAheadInBuffer(output) || !detail::lookAheadInBuffer(answer)) return 0;
     StreamFile& fo = output.file;
     StreamFile& fa = answer.file;
