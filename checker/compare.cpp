@@ -429,8 +429,12 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
         unsigned char outStop = po[outLength], ansStop = pa[ansLength];
         if (outStop == EndMarker || ansStop == EndMarker) break;
-        std::uint32_t unequal = differences(po, pa, exact) | differences(po + 16, pa + 16, exact) << 16;
-        bool same = outLength == ansLength && (unequal & ((std::uint32_t{1} << outLength) - 1)) == 0;
+        // Tokens of other lengths are never equal: their bytes are not looked at.
+        bool same = false;
+        if (outLength == ansLength) {
+            std::uint32_t unequal = differences(po, pa, exact) | differences(po + 16, pa + 16, exact) << 16;
+            same = (unequal & ((std::uint32_t{1} << outLength) - 1)) == 0;
+        }
         if (!same) {
             double expected, got;
             if (!numbers || quickReal(pa, ansLength, expected) != 1 || quickReal(po, outLength, got) != 1 ||
