@@ -396,9 +396,76 @@ void takeThrough(CheckedStream& s, const unsigned char* from, std::size_t count,
     s.currentChar = detail::takeByte(s);
 }
 
-// How many tokens fewer to compare before the next look for an identical stretch, after a
-// look that found none: files that differ everywhere pay for one look in this many tokens.
-constexpr std::uint32_t IdenticalBackoff = 32;
+// Pairs of short tokens taken straight from both buffers, one after another without a call,
+// while they are equal (or, comparing numbers, within the tolerance in the common shape),
+// each followed by one whitespace byte and the next token: the run of a file of numbers.
+// Returns how many pairs it took; it stops before any pair it does not decide, and after a
+// pair followed by anything else, with the streams at that pair, or at the whitespace after
+// it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
+std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
+                               Place& place) {
+#ifdef CHECKER_VECTOR_STEPS
+    constexpr std::size_t ShortPairs = 32;
+    if (!detail::lookAheadInBuffer(output) || !detail::lookAheadInBuffer(answer)) return 0;
+    StreamFile& fo = output.file;
+    StreamFile& fa = answer.file;
+    const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
+    std::size_t o = fo.next - 1, a = fa.next - 1;  // the look-aheads
+    std::size_t pairs = 0;
+    std::uint64_t lineEnds = 0;
+    // Where a token's end is among the 32 bytes from `p`: whitespace or a 26.
+    auto ends = [](const unsigned char* p) {
+        return stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), false) |
+               stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), false) << 16;
+    };
+    // Every load stays within the 64 bytes from the look-aheads, in the buffers. A step
+    // takes at most ShortPairs pairs, so that stretches alike are looked for between steps.
+    while (o + 64 <= fo.end && a + 64 <= fa.end && pairs < ShortPairs) {
+        const unsigned char* po = fo.buffer + o;
+        const unsigned char* pa = fa.buffer + a;
+        std::uint32_t outEnds = ends(po), ansEnds = ends(pa);
+        if (outEnds == 0 || ansEnds == 0) break;
+        auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
+        auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
+        unsigned char outStop = po[outLength], ansStop = pa[ansLength];
+        if (outStop == EndMarker || ansStop == EndMarker) break;
+        // Tokens of other lengths are never equal: their bytes are not looked at.
+        bool same = false;
+        if (outLength == ansLength) {
+            std::uint32_t unequal = differences(po, pa, exact) | differences(po + 16, pa + 16, exact) << 16;
+            same = (unequal & ((std::uint32_t{1} << outLength) - 1)) == 0;
+        }
+        if (!same) {
+            double expected, got;
+            if (!numbers || quickReal(pa, ansLength, expected) != 1 || quickReal(po, outLength, got) != 1 ||
+                !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
+                break;
+        }
+        ++pairs;
+        o += outLength;
+        a += ansLength;
+        unsigned char outNext = po[outLength + 1], ansNext = pa[ansLength + 1];
+        if (!joins(outNext, false) || !joins(ansNext, false)) break;
+        lineEnds += outStop == '\n';
+        ++o;
+        ++a;
+    }
+    if (pairs == 0) return 0;
+    detail::takeUpTo(output, fo.buffer + o);
+    detail::takeUpTo(answer, fa.buffer + a);
+    place.token += pairs;
+    place.line += lineEnds;
+    return pairs;
+#else
+    (void)output, (void)answer, (void)options, (void)place;
+    return 0;
+#endif
+}
+
+// How many steps to take before the next look for an identical stretch, after a look that
+// found none; with the pairs a step of `compareShortTokens` takes, files that differ
+// everywhere pay for one look in some 32 tokens, and files alike again are found soon.
+constexpr std::uint32_t IdenticalBackoff = 1;
 
 // The stretch that both buffers hold alike from the look-aheads on, taken at once up to the
 // end of its last token, or its last line: equal bytes are equal tokens, whitespace and
@@ -465,7 +532,10 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
         headOf(answer, place.answer);
         return Found::outputEnded;
     }
-    if (!options.spaceChangeSensitive && passIdentical(output, answer, place, false)) return Found::same;
+    if (!options.spaceChangeSensitive) {
+        if (passIdentical(output, answer, place, false)) return Found::same;
+        if (compareShortTokens(output, answer, options, place) != 0) return Found::same;
+    }
     ++place.token;
     Found found;
     if (compareWholeTokens(output, answer, options, place, found)) return found;

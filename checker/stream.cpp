@@ -97,6 +97,7 @@ void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigne
     }
 }
 
+#ifdef CHECKER_VECTOR_STEPS
 namespace {
 
 std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
@@ -113,9 +114,7 @@ void fillKernels() {
     detail::Kernels table{};
     detail::RunScanner* scanner = table.scanners;
     detail::ByteMapper* mapper = table.mappers;
-#ifdef CHECKER_VECTOR_STEPS
     x86::addKernels(scanner, mapper);
-#endif
     *scanner = detail::scanRunPlain;
     *mapper = detail::mapBytesPlain;
     detail::kernels = table;
@@ -137,6 +136,12 @@ const detail::Kernels& detail::filledKernels() {
     if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
     return kernels;
 }
+#else
+// Without the vector steps the table holds the plain kernels alone from the start.
+constinit detail::Kernels detail::kernels{{detail::scanRunPlain}, {detail::mapBytesPlain}};
+
+const detail::Kernels& detail::filledKernels() { return kernels; }
+#endif
 
 #ifdef CHECKER_VECTOR_STEPS
 namespace {
@@ -171,21 +176,6 @@ void detail::skipRun(CheckedStream& stream, const CharSet& set) {
         c = detail::takeByte(stream);
     }
     stream.currentChar = c;
-}
-
-// The same as advancing byte by byte: each byte that is taken is followed by the run of
-// bytes outside `stop` still in the buffer, as many as the limit leaves room for, and
-// `takeByte` takes the next one. The look-ahead is stored once, at the stopping byte.
-std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to) {
-    std::size_t length = 0;
-    unsigned char c = stream.currentChar;
-    while (length < limit && c != EndMarker && !stop.contains(c)) {
-        to[length++] = static_cast<char>(c);
-        length += detail::takeRun(stream.file, stop, false, limit - length, to + length);
-        c = detail::takeByte(stream);
-    }
-    stream.currentChar = c;
-    return length;
 }
 
 }  // namespace checker

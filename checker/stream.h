@@ -300,13 +300,34 @@ void skipRun(CheckedStream& stream, const CharSet& set);
 
 // Advances while the stream is not at its end, the look-ahead is not in `stop` and fewer
 // than `limit` bytes were taken, copying each byte taken to `to`; returns how many. Bytes
-// past them, up to to + limit, may be written too.
-std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to);
+// past them, up to to + limit, may be written too. The same as advancing byte by byte:
+// each byte taken is followed by the run of bytes outside `stop` still in the buffer, as
+// many as the limit leaves room for, and `takeByte` takes the next one; the look-ahead is
+// stored once, at the stopping byte. Inline, so that a reader's constant limit and its
+// own text serve the loop.
+inline std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to) {
+    std::size_t length = 0;
+    unsigned char c = stream.currentChar;
+    while (length < limit && c != EndMarker && !stop.contains(c)) {
+        to[length++] = static_cast<char>(c);
+        length += takeRun(stream.file, stop, false, limit - length, to + length);
+        c = takeByte(stream);
+    }
+    stream.currentChar = c;
+    return length;
+}
 
-// Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words.
+// Membership of `Blanks`, `TokenEnds` and `LineStops`, by their words. `isBlank` serves
+// the step between two tokens, where one shift of the whole word is fastest; the other two
+// shift 32 bits, which a 32-bit processor does in one instruction too, and test a blank
+// apart.
 constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((BlankWord >> b) & 1) != 0; }
-constexpr bool endsToken(unsigned char b) { return b <= ' ' && ((TokenEndWord >> b) & 1) != 0; }
-constexpr bool endsLine(unsigned char b) { return b <= EndMarker && ((LineStopWord >> b) & 1) != 0; }
+constexpr bool endsToken(unsigned char b) {
+    return b == ' ' || (b < ' ' && ((static_cast<std::uint32_t>(TokenEndWord) >> b) & 1) != 0);
+}
+constexpr bool endsLine(unsigned char b) {
+    return b <= EndMarker && ((static_cast<std::uint32_t>(LineStopWord) >> b) & 1) != 0;
+}
 
 // `skipChars` over a set, with `joins` telling whether a byte continues the run: a member
 // of the set that is no 26, so that `joins` is false for EndMarker. The step between two

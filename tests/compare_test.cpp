@@ -303,9 +303,14 @@ TEST(RealNumbers, RoundsAsTheCLibraryDoes) {
     };
     for (int k = 0; k < 3000; ++k) {
         std::string t = digits(1 + random() % 25);
-        if (random() % 2) t.insert(random() % t.size(), ".");
-        if (random() % 2) t += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
-        texts.push_back(t);
+        std::size_t point = random() % 2 ? random() % t.size() : t.size();
+        std::string exponent;
+        if (random() % 2) exponent = 'e' + std::to_string(static_cast<int>(random() % 700) - 350);
+        std::string text = t.substr(0, point);
+        if (point < t.size()) text.push_back('.');
+        text.append(t, point, std::string::npos);
+        text.append(exponent);
+        texts.push_back(text);
     }
     for (int k = 0; k < 50; ++k) texts.push_back(digits(700 + random() % 300) + "e-" + std::to_string(random() % 400));
     for (const std::string& t : texts) {
