@@ -348,6 +348,60 @@ int quickReal(const unsigned char* p, std::size_t length, double& value) {
     return 1;
 }
 
+#ifdef CHECKER_VECTOR_STEPS
+// 16 zeros, 16 bytes 0xFF, 16 zeros: the 16 bytes from `halves + k` are a mask of the
+// places at or after 16 - k, or, from `halves + 16 + k`, of those before 16 - k.
+alignas(16) constexpr unsigned char halves[48] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
+
+inline __m128i halvesFrom(unsigned k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + k)); }
+
+// `quickReal` for a token whose last byte ends 16 readable bytes: the token, after its
+// sign, is at most 16 bytes, which one load ending at its last byte holds right-aligned.
+// The point is taken out by moving every byte before it one place on, onto it; the sign,
+// the bytes before the token and the point itself count as zeros, which lead the digits,
+// so that the 16 bytes are the digits' number as they stand, and pairs, fours and eights
+// of them are joined by multiply-adds. Decides as `quickReal` does.
+inline int quickRealEnding(const unsigned char* p, unsigned length, double& value) {
+    bool negative = *p == '-';
+    unsigned lead = unsigned{negative} | unsigned{*p == '+'};
+    unsigned body = length - lead;  // the bytes after the sign, 16 at most
+    if (body - 1 >= 16) return -1;
+    const unsigned char* window = p + length - 16;
+    __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window)), _mm_set1_epi8('0'));
+    __m128i digit = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values), halvesFrom(body));
+    auto digits = static_cast<unsigned>(_mm_movemask_epi8(digit));
+    unsigned others = (0xFFFF0000u >> body & 0xFFFFu) & ~digits;  // in the body, no digit
+    int point = -1;  // the point's place in the window; none: no byte moves
+    if (others != 0) {
+        point = __builtin_ctz(others);
+        if ((others & (others - 1)) != 0 || window[point] != '.') return -1;
+    }
+    if (digits == 0) return -1;
+    values = _mm_and_si128(values, digit);
+    __m128i before = halvesFrom(static_cast<unsigned>(31 - point));
+    values = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(values, 1)), _mm_andnot_si128(before, values));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tensAndOnes = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(values, zero), tensAndOnes),
+                                    _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), tensAndOnes));
+    __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 0, 0, 0, 0));
+    auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    std::uint64_t number = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+    if (number > (std::uint64_t{1} << 53)) return -1;
+    unsigned decimals = point < 0 ? 0 : 15 - static_cast<unsigned>(point);
+    double magnitude = static_cast<double>(static_cast<std::int64_t>(number)) / exactPowers[decimals];
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint64_t{negative} << 63;
+    std::memcpy(&value, &bits, sizeof value);
+    return 1;
+}
+#endif
+
 // The value of a whole token: quickly in the common shape, else by the full scan.
 bool realOf(const unsigned char* p, std::size_t length, double& value) {
     int quick = quickReal(p, length, value);
@@ -409,15 +463,23 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
     if (!detail::lookAheadInBuffer(output) || !detail::lookAheadInBuffer(answer)) return 0;
     StreamFile& fo = output.file;
     StreamFile& fa = answer.file;
-    const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
     std::size_t o = fo.next - 1, a = fa.next - 1;  // the look-aheads
+    // Numbers are read with loads that end at a token's last byte, 16 bytes back.
+    const bool numbers = comparesNumbers(options) && o >= 16 && a >= 16, exact = options.caseSensitive;
     std::size_t pairs = 0;
     std::uint64_t lineEnds = 0;
-    // Where a token's end is among the 32 bytes from `p`: whitespace or a 26.
+    // Where a token may end among the 32 bytes from `p`: the bytes up to a blank's value,
+    // which take in whitespace and 26 with a few other bytes. A pair is taken only when
+    // the byte after each token is whitespace indeed.
     auto ends = [](const unsigned char* p) {
-        return stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), false) |
-               stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), false) << 16;
+        auto low = [](const unsigned char* at) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes)));
+        };
+        return low(p) | low(p + 16) << 16;
     };
+    constexpr std::uint64_t whitespace = 0x100003E00;  // bit b for each whitespace byte b
+    static_assert(whitespace == wordOf(Whitespace, ' '));
     // Every load stays within the 64 bytes from the look-aheads, in the buffers. A step
     // takes at most ShortPairs pairs, so that stretches alike are looked for between steps.
     while (o + 64 <= fo.end && a + 64 <= fa.end && pairs < ShortPairs) {
@@ -428,7 +490,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
         auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
         unsigned char outStop = po[outLength], ansStop = pa[ansLength];
-        if (outStop == EndMarker || ansStop == EndMarker) break;
+        if ((whitespace >> outStop & whitespace >> ansStop & 1) == 0) break;
         // Tokens of other lengths are never equal: their bytes are not looked at.
         bool same = false;
         if (outLength == ansLength) {
@@ -437,7 +499,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         }
         if (!same) {
             double expected, got;
-            if (!numbers || quickReal(pa, ansLength, expected) != 1 || quickReal(po, outLength, got) != 1 ||
+            if (!numbers || quickRealEnding(pa, ansLength, expected) != 1 || quickRealEnding(po, outLength, got) != 1 ||
                 !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
                 break;
         }
@@ -445,7 +507,9 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         o += outLength;
         a += ansLength;
         unsigned char outNext = po[outLength + 1], ansNext = pa[ansLength + 1];
-        if (!joins(outNext, false) || !joins(ansNext, false)) break;
+        // A byte up to a blank's value is taken for no token's start: the piecewise path
+        // decides on it.
+        if (outNext <= ' ' || ansNext <= ' ') break;
         lineEnds += outStop == '\n';
         ++o;
         ++a;

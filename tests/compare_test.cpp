@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -169,6 +170,75 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
                 if (kind == lines) break;
             }
         }
+    }
+}
+
+// Numbers read straight from the buffers, a pair at a time among many others, decide as
+// the C library's values do: every shape near the quick path's bounds (signs, leading
+// zeros, a point anywhere or none, 15 to 20 digits, bodies of 16 and 17 bytes), outputs
+// near the tolerance's edge, and tokens that are no numbers.
+TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
+    std::mt19937_64 random(5);
+    auto digits = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t k = 0; k < n; ++k) s += static_cast<char>('0' + random() % 10);
+        return s;
+    };
+    auto number = [&] {
+        const char* signs[] = {"", "", "-", "+"};
+        std::size_t whole = random() % 10, decimals = random() % 4 == 0 ? 0 : random() % 13;
+        if (random() % 8 == 0) whole = 15 + random() % 6 - decimals;  // 15 to 20 digits, or fewer
+        if (whole > 20) whole = 0;
+        std::string text = signs[random() % 4] + digits(whole);
+        if (decimals != 0 || random() % 3 == 0) text += '.';
+        text += digits(decimals);
+        if (whole + decimals == 0) text += '7';
+        return text;
+    };
+    const char* broken[] = {"1.2.3", "-", ".", "-.", "1-2", "+-1", "..1", "1x", "12345678901234.5.", "1e5x"};
+    const TokenOptions choices[] = {tolerance6, absolute6, relative6, exactNumbers};
+    for (int round = 0; round < 1500; ++round) {
+        std::string ans = number(), out;
+        double a = std::strtod(ans.c_str(), nullptr);
+        switch (random() % 7) {
+        case 0: out = broken[random() % 10]; break;
+        case 6: {
+            // the answer spelled with a fault that its value would pass with
+            const char* faults[] = {".", "-", "+", "x", ".0"};
+            out = ans + faults[random() % 5];
+            if (random() % 2) std::replace(out.begin(), out.end(), '.', random() % 2 ? 'x' : ',');
+            if (random() % 4 == 0) out = "-+" + ans;
+            if (random() % 4 == 0) ans = "0", out = random() % 2 ? "." : "-.";
+            a = std::strtod(ans.c_str(), nullptr);
+            break;
+        }
+        case 1:  // a leading zero more
+            out = (ans[0] == '-' ? "-0" : "0") + ans.substr(ans[0] == '-' || ans[0] == '+');
+            break;
+        default: {
+            const double deltas[] = {0, 1e-7, 5e-7, 1e-6, 1.0000001e-6, 2e-6, 1e-3};
+            double o = a + (random() % 2 ? 1 : -1) * deltas[random() % 7] * (random() % 2 ? 1 : std::fabs(a));
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 13), o);
+            out = text;
+        }
+        }
+        char* end;
+        double o = std::strtod(out.c_str(), &end);
+        const TokenOptions& options = choices[random() % 4];
+        int expected = *end != '\0' || out.empty() ? 2
+                       : withinTolerance(a, o, options.absoluteTolerance, options.relativeTolerance) ? 0
+                                                                                                      : 1;
+        // Equal numbers, spelled apart, before the pair: enough bytes that its tokens lie
+        // well into the buffers; tokens alike after it.
+        std::string answerFile = "1 2 3 4 5 6 7 8 9 0 " + ans + "\n";
+        std::string outputFile = "1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 0.0 " + out + "\n";
+        for (int k = 0; k < 60; ++k) answerFile += "0 ", outputFile += "0 ";
+        SCOPED_TRACE(out + " for " + ans);
+        Judged whole = judge(tokens, outputFile, answerFile, options, static_cast<std::size_t>(-1));
+        ASSERT_EQ(whole.code, expected) << whole.comment;
+        Judged piecewise = judge(tokens, outputFile, answerFile, options, 1);
+        ASSERT_EQ(whole.comment, piecewise.comment);
     }
 }
 
