@@ -88,16 +88,17 @@ void fetch(Side& side, bool space) {
     StreamFile& f = s.file;
     // The look-ahead is the byte before `next` whenever `takeByte` took it, which is always
     // the case but after `markEnd`: then it stands alone.
-    if (f.next == 0 || f.buffer[f.next - 1] != c) {
+    const unsigned char* at = detail::lookAheadInBuffer(s);
+    if (!at) {
         side.single = c;
         side.bytes = &side.single;
         side.count = 1;
         return;
     }
-    std::size_t more = detail::runLength(f.buffer + f.next, f.end - f.next, space);
-    side.bytes = f.buffer + f.next - 1;
+    std::size_t more = detail::runLength(at + 1, f.end - f.next, space);
+    side.bytes = at;
     side.count = 1 + more;
-    f.next += static_cast<std::uint32_t>(more);
+    detail::passBytes(f, more);
 }
 
 // Uses `n` bytes of the current piece: kept in the head while it has room, scanned as a
@@ -116,7 +117,7 @@ void use(Side& side, std::size_t n) {
         for (std::size_t k = 0; k < n; ++k) *side.lineEnds += side.bytes[k] == '\n';
     side.bytes += n;
     side.count -= n;
-    if (side.count == 0) side.stream.currentChar = detail::takeByte(side.stream);
+    if (side.count == 0) detail::takeNext(side.stream);
 }
 
 // Keeps bytes of the rest of the run in the head until it is full, so that a comment shows
@@ -181,19 +182,17 @@ bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole) {
 // taken from the buffer at once.
 template <typename Member>
 [[gnu::noinline]] void skipSpaceRun(CheckedStream& s, const CharSet& set, Member member, std::uint64_t* lineEnds) {
-    unsigned char c = s.currentChar;
     std::uint64_t ends = 0;
-    while (member(c)) {
-        ends += c == '\n';
+    while (member(s.currentChar)) {
+        ends += s.currentChar == '\n';
         StreamFile& f = s.file;
         std::size_t from = f.next;
         detail::takeRun(f, set, true, StreamBufferSize, nullptr);
         if (lineEnds)
             for (std::size_t k = from; k < f.next; ++k) ends += f.buffer[k] == '\n';
-        c = detail::takeByte(s);
+        detail::takeNext(s);
     }
     if (lineEnds) *lineEnds += ends;
-    s.currentChar = c;
 }
 
 // `member` is false for 26, which is no whitespace.
@@ -204,7 +203,7 @@ inline void skipSpace(CheckedStream& s, const CharSet& set, Member member, std::
     StreamFile& f = s.file;
     if (f.next < f.end && !member(f.buffer[f.next])) {
         if (lineEnds) *lineEnds += c == '\n';
-        s.currentChar = f.buffer[f.next++];
+        detail::takeUpTo(s, f.buffer + f.next);
         return;
     }
     skipSpaceRun(s, set, member, lineEnds);
@@ -447,7 +446,7 @@ void takeThrough(CheckedStream& s, const unsigned char* from, std::size_t count,
         return;
     }
     detail::takeUpTo(s, from + count - 1);
-    s.currentChar = detail::takeByte(s);
+    detail::takeNext(s);
 }
 
 // Pairs of short tokens taken straight from both buffers, one after another without a call,

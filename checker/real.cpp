@@ -258,18 +258,21 @@ bool parseReal(std::string_view token, double& value) {
 double readReal(CheckedStream& stream) {
     skipChars(stream, Blanks);
     if (isAtEnd(stream)) streamError(stream, presentationError, noReal);
-    // The token is scanned as it is taken, so that its length is no limit; its first bytes
-    // are kept for the message.
+    // The token is taken a piece at a time and scanned, so that its length is no limit; its
+    // first piece is kept for the message.
     RealScan scan;
     startReal(scan);
     Text head;
-    unsigned char c = stream.currentChar;
-    while (c != EndMarker && !detail::isBlank(c)) {
-        scanReal(scan, &c, 1);
-        if (head.length < MaxTextLength) head.bytes[head.length++] = static_cast<char>(c);
-        c = detail::takeByte(stream);
+    head.length = static_cast<std::uint8_t>(detail::copyChars(stream, Blanks, MaxTextLength, head.bytes));
+    scanReal(scan, reinterpret_cast<const unsigned char*>(head.bytes), head.length);
+    if (head.length == MaxTextLength) {
+        char piece[MaxTextLength];
+        std::size_t n;
+        do {
+            n = detail::copyChars(stream, Blanks, sizeof piece, piece);
+            scanReal(scan, reinterpret_cast<const unsigned char*>(piece), n);
+        } while (n == sizeof piece);
     }
-    stream.currentChar = c;
     double value;
     if (!finishReal(scan, value)) {
         Text message = makeText(insteadOf);

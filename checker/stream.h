@@ -259,6 +259,16 @@ inline void takeUpTo(CheckedStream& stream, const unsigned char* lookAhead, std:
     stream.currentChar = lookAhead[count];
 }
 
+// Takes the next byte into the look-ahead, in place of the one there, as `advance` does
+// but with no test of the end: the look-ahead is known to be no EndMarker, or is stale
+// after `passBytes`.
+inline void takeNext(CheckedStream& stream) { stream.currentChar = takeByte(stream); }
+
+// Takes the `count` bytes at `next`, below `end`, out of the buffer once the caller has
+// read them there, leaving the look-ahead stale: the caller takes the byte after them into
+// it with `takeNext` once it is done with them, and nothing refills the buffer until then.
+inline void passBytes(StreamFile& f, std::size_t count) { f.next += static_cast<std::uint32_t>(count); }
+
 #ifdef CHECKER_VECTOR_STEPS
 // Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
 // further than the buffer holds, when the line reader may read straight from the buffer

@@ -410,15 +410,16 @@ TEST(RealNumbers, Tolerance) {
 // readReal: values, and faults routed by whose file it is.
 TEST(RealNumbers, Reader) {
     fake::reset({"check"});
-    fake::addFile("out", {"  1.5\n-2e3 abc"});
+    // a token longer than the comment's bytes, scanned whole
+    fake::addFile("out", {"  1.5\n-2e3 0." + std::string(700, '0') + "5e700\t" + std::string(300, '7') + "x abc"});
     std::vector<double> got;
     testing_support::InProcessRun run = testing_support::runInProcess([&] {
         resultFileName = "res";
         open(outputStream, "out", output);
         for (;;) got.push_back(readReal(outputStream));
     });
-    EXPECT_EQ(got, (std::vector<double>{1.5, -2000}));
-    EXPECT_NE(run.written["res"].find(cp866("Вместо \"abc\" ожидалось вещественное число")), std::string::npos);
+    EXPECT_EQ(got, (std::vector<double>{1.5, -2000, 0.5}));
+    EXPECT_NE(run.written["res"].find(cp866("Вместо \"" + std::string(200, '7'))), std::string::npos);
     fake::reset({"check"});
     fake::addFile("ans", {" "});
     run = testing_support::runInProcess([&] {
