@@ -305,7 +305,9 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
         neighbours.push_back(std::string(c).append("12"));
         neighbours.push_back(std::string("-").append(c).append("1"));
     }
-    const std::string trailer = " 1 22 333 4444 55555";  // 16 bytes and more after the token
+    // More than 32 bytes after the token, so that the inline path, which wants 32 bytes
+    // readable from the look-ahead, reads it whenever it stands 16 bytes into the buffer.
+    const std::string trailer = " 1 22 333 4444 55555 666666 7777777 88888888";
     const std::size_t chunks[] = {static_cast<std::size_t>(-1), 2, 5, 8, 13, 16, 17};
     // Each file as it stands, and behind a first token of 16 bytes, which puts the token
     // far enough into the buffer for the fast path to look behind it; there read once after
