@@ -391,8 +391,10 @@ inline int quickRealEnding(const unsigned char* p, unsigned length, double& valu
     auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
     std::uint64_t number = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
     if (number > (std::uint64_t{1} << 53)) return -1;
-    unsigned decimals = point < 0 ? 0 : 15 - static_cast<unsigned>(point);
-    double magnitude = static_cast<double>(static_cast<std::int64_t>(number)) / exactPowers[decimals];
+    // The power of ten by the point's place: 10^0 with none, else one for each byte after it.
+    static constexpr double divisors[17] = {1e0, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+                                            1e7, 1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0};
+    double magnitude = static_cast<double>(static_cast<std::int64_t>(number)) / divisors[point + 1];
     std::uint64_t bits;
     std::memcpy(&bits, &magnitude, sizeof bits);
     bits |= std::uint64_t{negative} << 63;
