@@ -357,12 +357,13 @@ alignas(16) constexpr unsigned char halves[48] = {
 
 inline __m128i halvesFrom(unsigned k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(halves + k)); }
 
-// `quickReal` for a token whose last byte ends 16 readable bytes: the token, after its
-// sign, is at most 16 bytes, which one load ending at its last byte holds right-aligned.
-// The point is taken out by moving every byte before it one place on, onto it; the sign,
-// the bytes before the token and the point itself count as zeros, which lead the digits,
-// so that the 16 bytes are the digits' number as they stand, and pairs, fours and eights
-// of them are joined by multiply-adds. Decides as `quickReal` does.
+// `quickReal` for a token in a buffer that holds the 15 bytes before its last one, when
+// the token after its sign is at most 16 bytes, which one load ending at its last byte
+// holds right-aligned. The point is taken out by moving every byte before it one place
+// on, onto it; the sign, the bytes before the token and the point itself count as zeros,
+// which lead the digits, so that the 16 bytes are the digits' number as they stand, and
+// pairs, fours and eights of them are joined by multiply-adds. 1 with the value that
+// `quickReal` gives; -1 for any other token, which the slower paths decide.
 inline int quickRealEnding(const unsigned char* p, unsigned length, double& value) {
     bool negative = *p == '-';
     unsigned lead = unsigned{negative} | unsigned{*p == '+'};
@@ -473,11 +474,12 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
     // which take in whitespace and 26 with a few other bytes. A pair is taken only when
     // the byte after each token is whitespace indeed.
     auto ends = [](const unsigned char* p) {
-        auto low = [](const unsigned char* at) {
+        auto upToBlank = [](const unsigned char* at) {
             __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes)));
+            __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
+            return static_cast<unsigned>(_mm_movemask_epi8(low));
         };
-        return low(p) | low(p + 16) << 16;
+        return upToBlank(p) | upToBlank(p + 16) << 16;
     };
     constexpr std::uint64_t whitespace = 0x100003E00;  // bit b for each whitespace byte b
     static_assert(whitespace == wordOf(Whitespace, ' '));
@@ -491,7 +493,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
         auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
         unsigned char outStop = po[outLength], ansStop = pa[ansLength];
-        if ((whitespace >> outStop & whitespace >> ansStop & 1) == 0) break;
+        if ((whitespace >> outStop & whitespace >> ansStop & 1) == 0) break;  // each at most a blank
         // Tokens of other lengths are never equal: their bytes are not looked at.
         bool same = false;
         if (outLength == ansLength) {
@@ -500,7 +502,8 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         }
         if (!same) {
             double expected, got;
-            if (!numbers || quickRealEnding(pa, ansLength, expected) != 1 || quickRealEnding(po, outLength, got) != 1 ||
+            if (!numbers || quickRealEnding(pa, ansLength, expected) != 1 ||
+                quickRealEnding(po, outLength, got) != 1 ||
                 !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
                 break;
         }

@@ -57,12 +57,14 @@ double readReal(CheckedStream& stream);
 
 // True when `output` lies within the tolerances of `answer`: |answer - output| is at most
 // `absolute`, or at most `relative` x |answer|, in double arithmetic. A negative tolerance
-// accepts nothing; -0 accepts the equal value alone.
-// Without a branch: the signs and sizes of a file's numbers follow no pattern that a
-// branch could predict (answer - output and output - answer round to the same magnitude).
+// accepts nothing; -0 accepts the equal value alone. One comparison with the larger of the
+// two allowances, without a branch: the signs and sizes of a file's numbers follow no
+// pattern that a branch could predict (answer - output and output - answer round to the
+// same magnitude, and neither allowance is NaN).
 inline bool withinTolerance(double answer, double output, double absolute, double relative) {
     double difference = __builtin_fabs(answer - output);
-    return (difference <= absolute) | (difference <= relative * __builtin_fabs(answer));
+    double scaled = relative * __builtin_fabs(answer);
+    return difference <= (absolute > scaled ? absolute : scaled);
 }
 
 }  // namespace checker
