@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "checker/readers.h"
 #include "checker/real.h"
 #include "checker/vector.h"
 
@@ -280,24 +281,11 @@ constexpr std::uint64_t tens[] = {1u,
                                   1000000000000000000u,
                                   10000000000000000000u};
 
-// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once;
-// eight bytes at `p` are readable. The digits are moved to the top of a little-endian word
-// (bytes after them may borrow, but only from bytes that the shift drops), and pairs,
-// fours and eights are joined by multiplications.
-inline std::uint64_t fewDigits(const unsigned char* p, unsigned n) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    word = (word - 0x3030303030303030u) << (8 * (8 - n));
-    word = word * 10 + (word >> 8);
-    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-}
-
 // The value of the `n` digits at `p`, 0 to 19 of them, with 8 bytes readable after each.
 inline std::uint64_t digitsValue(const unsigned char* p, unsigned n) {
     std::uint64_t value = 0;
-    for (; n > 8; n -= 8, p += 8) value = value * 100000000u + fewDigits(p, 8);
-    return n == 0 ? value : value * tens[n] + fewDigits(p, n);
+    for (; n > 8; n -= 8, p += 8) value = value * 100000000u + detail::digitValue(p, 8);
+    return n == 0 ? value : value * tens[n] + detail::digitValue(p, n);
 }
 
 // The value of a whole token in its commonest shape, an optional sign, then digits with at

@@ -171,21 +171,10 @@ namespace {
     streamError(stream, presentationError, view(message));
 }
 
-// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once:
-// the digits are moved to the top of a little-endian word, below them stand zeros, and
-// pairs, fours and eights are joined by multiplications. Eight bytes at `p` are readable.
-std::uint64_t digitValue(const unsigned char* p, unsigned n) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    // Bytes after the digits may borrow, but only from bytes that the shift drops.
-    word = (word - 0x3030303030303030u) << (8 * (8 - n));
-    word = word * 10 + (word >> 8);
-    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-}
-
 // The magnitude of the `n` decimal digits at `p`, 1 to 10 of them; 16 bytes at `p` are
 // readable.
+using detail::digitValue;
+
 std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
     if (n <= 8) return digitValue(p, n);
     unsigned high = n == 9 ? p[0] - '0' : (p[0] - '0') * 10u + (p[1] - '0');

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "checker/stream.h"
 #include "checker/text.h"
@@ -21,6 +22,20 @@ namespace detail {
 // a 26, which they stop at as `takeByte` would. The common cases of `readLongInt` and
 // `readLine` stand here, inline, so that a caller's loop makes no call for them; the rest
 // is out of line.
+
+// The value of the `n` decimal digits at `p`, 1 to 8 of them, added up eight bytes at once
+// on a little-endian processor: the digits are moved to the top of the word, below them
+// stand zeros, and pairs, fours and eights are joined by multiplications. Eight bytes at
+// `p` are readable; bytes after the digits may borrow, but only from bytes that the shift
+// drops.
+inline std::uint64_t digitValue(const unsigned char* p, unsigned n) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    word = (word - 0x3030303030303030u) << (8 * (8 - n));
+    word = word * 10 + (word >> 8);
+    return ((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+            ((word >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
+}
 
 // `bits` negated modulo 2^32 when `negative`, as two's complement. Without a branch: the
 // signs of a file's integers follow no pattern a processor could predict.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "checker/verdict.h"
+#include "fuzz/reference.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
 
@@ -40,32 +41,6 @@ std::string quoting(std::string_view token) {
 }
 
 bool blank(unsigned char b) { return b == 9 || b == 10 || b == 13 || b == 32; }
-
-// The integer syntax as the readers define it: a sign, then decimal digits within the
-// 32-bit range, or $ and hexadecimal digits of at most 32 significant bits, which a minus
-// sign negates modulo 2^32.
-std::optional<std::int32_t> integerOf(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    bool hexadecimal = !s.empty() && s[0] == '$';
-    if (hexadecimal) s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : s) {
-        int digit = c >= '0' && c <= '9' ? c - '0'
-                    : hexadecimal && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : hexadecimal && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                          : -1;
-        if (digit < 0) return std::nullopt;
-        value = value * (hexadecimal ? 16 : 10) + static_cast<unsigned>(digit);
-        if (value > (hexadecimal ? 0xFFFFFFFFu : negative ? 2147483648u : 2147483647u)) return std::nullopt;
-    }
-    auto bits = static_cast<std::uint32_t>(value);
-    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
-}
 
 // What a reader made of the bytes at its look-ahead: its value, or the comment of the
 // presentation error that ended the run, and the bytes left after it (what it left
@@ -106,7 +81,7 @@ Outcome expectedOutcome(std::string_view bytes, Reader reader) {
         if (at == bytes.size()) return {"", noInteger(), ""};
         std::string_view token = take([](unsigned char b) { return !blank(b); });
         if (token.size() > MaxTextLength) return {"", tooLong(), ""};
-        std::optional<std::int32_t> value = integerOf(token);
+        std::optional<std::int32_t> value = reference::parse(token);
         if (!value) return {"", quoting(token), ""};
         if (reader == Reader::integer && (*value < -32768 || *value > 32767)) return {"", notInteger16(), ""};
         o.value = std::to_string(*value);
