@@ -39,6 +39,21 @@ InProcessRun startUp(const std::vector<std::string>& arguments) {
     });
 }
 
+// Another protocol's start-up: the three files opened in order, and no result file,
+// whatever name was left from before.
+TEST(StartUp, RunOverOpensTheThreeFilesWithNoResultFile) {
+    fake::reset({"adapter"});
+    for (const char* name : {"in", "out", "ans"}) fake::addFile(name, {""});
+    InProcessRun run = runInProcess([] {
+        resultFileName = "res";
+        runOver("in", "out", "ans", [] { quit(wrongAnswer, makeText("told")); });
+    });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.opens, 3);
+    EXPECT_TRUE(run.written.empty());
+    EXPECT_EQ(run.console, "{12}" + cp866("WA Неверный ответ") + "{7} told \r\n");
+}
+
 TEST(StartUp, AWrongCountOfArgumentsIsAUsageFailure) {
     const std::vector<std::vector<std::string>> calls = {
         {"check"},

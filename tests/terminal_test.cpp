@@ -59,8 +59,10 @@ TEST(Terminal, RenderingShowsEveryByteAndLetsOnlyLineEndsAct) {
         char out[1024];
         while (!rest.empty()) {
             std::size_t before = rest.size();
-            rendered.append(out, renderUtf8(rest, out, capacity));
+            std::size_t written = renderUtf8(rest, out, capacity);
+            ASSERT_LE(written, capacity);
             ASSERT_LT(rest.size(), before);
+            rendered.append(out, written);
         }
         EXPECT_EQ(rendered, expected);
     }
