@@ -184,7 +184,7 @@ function(checker_add_comparison name kind)
     set(flags nullptr)
   endif()
   _checker_add_comparison_program(${name} "${options}" checker/startup.h
-    "checker::runChecker(argc, argv, ${routine})" checker::checker)
+    "checker::runChecker(argc, argv, ${routine}, checker::FileEnd::atLastByte)" checker::checker)
   if(TARGET checker::adapters)
     _checker_add_comparison_program(${name}-kattis "${options}" adapters/kattis.h
       "adapters::kattis::run(argc, argv, ${routine}, ${flags})" checker::adapters)

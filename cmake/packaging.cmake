@@ -32,10 +32,13 @@ endif()
 # The headers keep their folders under include/checker, so that "checker/checker.h" means
 # the same inside this tree and outside it. Only what a checker includes goes out:
 # the adapters' start-ups for the generated mains, not their internals.
-install(FILES checker/checker.h checker/readers.h checker/startup.h checker/stream.h checker/text.h
-              checker/verdict.h
-              checker/readers_inline.h checker/vector.h
+install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/readers.h checker/real.h
+              checker/startup.h checker/stream.h checker/text.h checker/verdict.h checker/vector.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
+# The library's insides that the public headers include: a checker never names them.
+install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/readers_inline.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/detail COMPONENT development)
+install(FILES checker/x86/steps.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/x86 COMPONENT development)
 install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
 
 # The libraries carry the package's name, as a system's library folder holds every
@@ -72,8 +75,6 @@ foreach(page check-tokens check-lines)
     install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
   endif()
 endforeach()
-install(FILES checker/compare.h checker/real.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker
-        COMPONENT development)
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
 install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
         COMPONENT development)

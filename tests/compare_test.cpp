@@ -444,17 +444,21 @@ TEST(CompareSteps, VectorEqualsPlain) {
             if (random() % 3 == 0 && (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z') b[k] = a[k] ^ 0x20;
         }
         std::size_t from = random() % 64, count = random() % (a.size() - from);
+        const detail::Kernels& kernels = detail::filledKernels();
         for (bool flag : {false, true}) {
-            ASSERT_EQ(detail::runLength(a.data() + from, count, flag), detail::runLengthPlain(a.data() + from, count, flag));
-            ASSERT_EQ(detail::firstDifference(a.data() + from, b.data() + from, count, flag),
-                      detail::firstDifferencePlain(a.data() + from, b.data() + from, count, flag));
-            std::uint64_t vectorEnds, vectorStarts, plainEnds, plainStarts;
-            std::size_t vectorLast, plainLast;
-            detail::countStretch(a.data() + from, count, flag, vectorEnds, vectorStarts, vectorLast);
-            detail::countStretchPlain(a.data() + from, count, flag, plainEnds, plainStarts, plainLast);
-            ASSERT_EQ(vectorLast, plainLast);
-            ASSERT_EQ(vectorEnds, plainEnds);
-            ASSERT_EQ(vectorStarts, plainStarts);
+            const unsigned char *at = a.data() + from, *other = b.data() + from;
+            for (auto runLength : kernels.runLengths)
+                if (runLength) ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+            for (auto differ : kernels.differs)
+                if (differ) ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+            const detail::Stretch plain = detail::countStretchPlain(at, count, flag);
+            for (auto stretch : kernels.stretches) {
+                if (!stretch) continue;
+                const detail::Stretch vector = stretch(at, count, flag);
+                ASSERT_EQ(vector.last, plain.last);
+                ASSERT_EQ(vector.lineEnds, plain.lineEnds);
+                ASSERT_EQ(vector.starts, plain.starts);
+            }
         }
     }
 }

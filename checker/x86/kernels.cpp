@@ -3,13 +3,19 @@
 
 namespace checker::x86 {
 
-void addKernels(detail::RunScanner*& scanner, detail::ByteMapper*& mapper) {
+void addKernels(detail::Kernels& table) {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        *scanner++ = scanRunAvx2;
-        *mapper++ = mapBytesAvx2;
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    std::size_t scanners = 0, mappers = 0, stretches = 0;
+    if (avx2) {
+        table.scanners[scanners++] = scanRunAvx2;
+        table.mappers[mappers++] = mapBytesAvx2;
     }
-    *mapper++ = mapBytesSse2;
+    table.mappers[mappers++] = mapBytesSse2;
+    table.runLengths[0] = runLengthSse2;
+    table.differs[0] = firstDifferenceSse2;
+    if (__builtin_cpu_supports("popcnt")) table.stretches[stretches++] = countStretchPopcnt;
+    table.stretches[stretches++] = countStretchSse2;
 }
 
 }  // namespace checker::x86
