@@ -447,17 +447,19 @@ TEST(CompareSteps, VectorEqualsPlain) {
         const detail::Kernels& kernels = detail::filledKernels();
         for (bool flag : {false, true}) {
             const unsigned char *at = a.data() + from, *other = b.data() + from;
-            for (auto runLength : kernels.runLengths)
+            for (auto runLength : kernels.runLengths) {
                 if (runLength) ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
-            for (auto differ : kernels.differs)
+            }
+            for (auto differ : kernels.differs) {
                 if (differ) ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
-            const detail::Stretch plain = detail::countStretchPlain(at, count, flag);
+            }
+            const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
             for (auto stretch : kernels.stretches) {
                 if (!stretch) continue;
-                const detail::Stretch vector = stretch(at, count, flag);
-                ASSERT_EQ(vector.last, plain.last);
-                ASSERT_EQ(vector.lineEnds, plain.lineEnds);
-                ASSERT_EQ(vector.starts, plain.starts);
+                const detail::Stretch counted = stretch(at, count, flag);
+                ASSERT_EQ(counted.last, byBytes.last);
+                ASSERT_EQ(counted.lineEnds, byBytes.lineEnds);
+                ASSERT_EQ(counted.starts, byBytes.starts);
             }
         }
     }
