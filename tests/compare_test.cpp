@@ -448,10 +448,14 @@ TEST(CompareSteps, VectorEqualsPlain) {
         for (bool flag : {false, true}) {
             const unsigned char *at = a.data() + from, *other = b.data() + from;
             for (auto runLength : kernels.runLengths) {
-                if (runLength) ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+                if (runLength) {
+                    ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+                }
             }
             for (auto differ : kernels.differs) {
-                if (differ) ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+                if (differ) {
+                    ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+                }
             }
             const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
             for (auto stretch : kernels.stretches) {
