@@ -39,7 +39,12 @@ install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/reader
 install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/readers_inline.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/detail COMPONENT development)
 install(FILES checker/x86/steps.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/x86 COMPONENT development)
-install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
+# The installed headers carry the library's read block, so that a checker compiled by hand,
+# without the package's definitions, reads the library's streams as they are.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/installed-headers/read_block.h
+     CONTENT "// The read block this library was built with (platform/platform.h).\n#define CHECKER_READ_BLOCK @platform_read_block@\n")
+install(FILES platform/platform.h ${PROJECT_BINARY_DIR}/installed-headers/read_block.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
 
 # The libraries carry the package's name, as a system's library folder holds every
 # package's: libchecker_platform.a, not libplatform.a.
