@@ -62,6 +62,18 @@ detail::Stretch detail::countStretchPlain(const unsigned char* from, std::size_t
     return stretch;
 }
 
+std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                                     Spaces spaces) {
+    std::size_t n = 0;
+    for (; n < count; ++n) {
+        unsigned char x = a[n], y = b[n];
+        if (x == y || (!exact && folded(x) == folded(y))) continue;
+        if (spaces == Spaces::same || !isWhitespace(x) || !isWhitespace(y)) break;
+        if (spaces == Spaces::insideLine && (x == '\n' || y == '\n')) break;
+    }
+    return n;
+}
+
 #ifdef CHECKER_VECTOR_STEPS
 namespace {
 
@@ -70,11 +82,13 @@ void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char 
 std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space);
 std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines);
+std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                             detail::Spaces spaces);
 
 }  // namespace
 
-constinit detail::Kernels detail::kernels{
-    {scanOnFirstCall}, {mapOnFirstCall}, {runOnFirstCall}, {differOnFirstCall}, {stretchOnFirstCall}};
+constinit detail::Kernels detail::kernels{{scanOnFirstCall},    {mapOnFirstCall},     {runOnFirstCall},
+                                          {differOnFirstCall},  {stretchOnFirstCall}, {alikeOnFirstCall}};
 
 namespace {
 
@@ -92,6 +106,7 @@ void fillKernels() {
     append(table.runLengths, detail::runLengthPlain);
     append(table.differs, detail::firstDifferencePlain);
     append(table.stretches, detail::countStretchPlain);
+    append(table.alikes, detail::alikeLengthPlain);
     detail::kernels = table;
 }
 
@@ -120,6 +135,12 @@ detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count,
     return detail::kernels.stretches[0](from, count, lines);
 }
 
+std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                             detail::Spaces spaces) {
+    fillKernels();
+    return detail::kernels.alikes[0](a, b, count, exact, spaces);
+}
+
 }  // namespace
 
 const detail::Kernels& detail::filledKernels() {
@@ -132,7 +153,8 @@ constinit detail::Kernels detail::kernels{{detail::scanRunPlain},
                                           {detail::mapBytesPlain},
                                           {detail::runLengthPlain},
                                           {detail::firstDifferencePlain},
-                                          {detail::countStretchPlain}};
+                                          {detail::countStretchPlain},
+                                          {detail::alikeLengthPlain}};
 
 const detail::Kernels& detail::filledKernels() { return kernels; }
 #endif

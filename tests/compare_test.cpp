@@ -457,6 +457,12 @@ TEST(CompareSteps, VectorEqualsPlain) {
                     ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
                 }
             }
+            for (auto alike : kernels.alikes) {
+                if (!alike) continue;
+                for (detail::Spaces spaces : {detail::Spaces::same, detail::Spaces::any, detail::Spaces::insideLine}) {
+                    ASSERT_EQ(alike(at, other, count, flag, spaces), detail::alikeLengthPlain(at, other, count, flag, spaces));
+                }
+            }
             const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
             for (auto stretch : kernels.stretches) {
                 if (!stretch) continue;

@@ -25,8 +25,8 @@ Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place
         headOf(rest, outputAtEnd ? place.answer : place.output);
         return outputAtEnd ? Found::outputEnded : Found::outputGoesOn;
     }
-    if (passIdentical(output, answer, place, true)) return Found::same;
     constexpr TokenOptions exact{true, false, -1, -1};
+    if (passAlike(output, answer, exact, place, true)) return Found::same;
     place.token = 0;
     for (;;) {
         skipSpace(output, true, nullptr);

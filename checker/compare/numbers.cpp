@@ -40,17 +40,6 @@ inline std::uint64_t digitsValue(const unsigned char* p, unsigned n) {
     return n == 0 ? value : value * tens[n] + digitValue(p, n);
 }
 
-// `magnitude` with the sign set as a bit: the signs of a file's numbers follow no pattern
-// that a branch could predict.
-inline double signed_(double magnitude, bool negative) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= std::uint64_t{negative} << 63;
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The value of a whole token in its commonest shape, an optional sign, then digits with at
 // most one point among them, 19 digits at most, when a double holds the digits and their
 // power of ten exactly, so that one operation rounds once: 1 with the value, -1 when the
@@ -71,28 +60,11 @@ int quickReal(const unsigned char* p, std::size_t length, double& value) {
     std::uint64_t digits = digitsValue(p + lead, whole);
     if (decimals != 0) digits = digits * tens[decimals] + digitsValue(p + point + 1, decimals);
     if (digits > (std::uint64_t{1} << 53)) return -1;
-    value = signed_(static_cast<double>(digits) / exactPowers[decimals], negative);
+    value = withSignBit(static_cast<double>(digits) / exactPowers[decimals], negative);
     return 1;
 }
 
 }  // namespace
-
-#ifdef CHECKER_VECTOR_STEPS
-bool quickRealEnding(const unsigned char* p, unsigned length, double& value) {
-    bool negative = *p == '-';
-    unsigned lead = unsigned{negative} | unsigned{*p == '+'};
-    unsigned body = length - lead;  // the bytes after the sign, 16 at most
-    if (body - 1 >= 16) return false;
-    std::uint64_t number;
-    int point;
-    if (!x86::pointedDigitsEndingAt(p + length, body, number, point) || number > (std::uint64_t{1} << 53)) return false;
-    // The power of ten by the point's place: 10^0 with none, else one for each byte after it.
-    static constexpr double divisors[17] = {1e0, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
-                                            1e7, 1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0};
-    value = signed_(static_cast<double>(static_cast<std::int64_t>(number)) / divisors[point + 1], negative);
-    return true;
-}
-#endif
 
 bool realOf(const unsigned char* p, std::size_t length, double& value) {
 #ifdef CHECKER_VECTOR_STEPS

@@ -1,12 +1,12 @@
 // Stretches alike in both files: a judged output that is right is mostly a copy of the
-// answer, which is compared at the speed of a byte comparison, without looking at its
-// tokens one by one.
+// answer, or the answer with other whitespace, which is compared at the speed of a byte
+// comparison, without looking at its tokens one by one.
 #include "checker/detail/compare.h"
 
 namespace checker::detail {
 namespace {
 
-// How many steps to take before the next look for an identical stretch, after a look that
+// How many steps to take before the next look for a stretch alike, after a look that
 // found none; with the pairs a step of the short tokens' path takes, files that differ
 // everywhere pay for one look in some 32 tokens, and files alike again are found soon.
 constexpr std::uint32_t IdenticalBackoff = 1;
@@ -16,21 +16,26 @@ constexpr std::size_t LeastStretch = 64;
 
 }  // namespace
 
-// Equal bytes are equal tokens, whitespace and lines whatever the options, and the streams
-// are left where the piecewise path would leave them, at a whitespace run's start or a
-// line's.
-bool passIdentical(CheckedStream& output, CheckedStream& answer, Place& place, bool lines) {
+// Alike bytes are equal tokens and lines by the options, and the streams are left where
+// the piecewise path would leave them, at a whitespace run's start or a line's: where the
+// whitespace of the two is the same length, one kind may stand for another, as the
+// comparison would find, so that an output that puts each number on a line of its own,
+// where the answer puts ten to a line, is passed as fast as a copy.
+bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place, bool lines) {
     if (place.lookAgainIn != 0) {
         --place.lookAgainIn;
         return false;
     }
     View out = buffered(output), ans = buffered(answer);
     std::size_t count = out.count < ans.count ? out.count : ans.count;
-    std::size_t same = count < LeastStretch ? 0 : kernels.differs[0](out.bytes, ans.bytes, count, true);
+    const bool exact = lines || options.caseSensitive;
+    const Spaces spaces = lines ? Spaces::insideLine : options.spaceChangeSensitive ? Spaces::same : Spaces::any;
+    std::size_t same = count < LeastStretch ? 0 : kernels.alikes[0](out.bytes, ans.bytes, count, exact, spaces);
     if (same < LeastStretch) {
         place.lookAgainIn = IdenticalBackoff;
         return false;
     }
+    // The output's own bytes give the counts: its LFs, and token starts in both.
     Stretch stretch = kernels.stretches[0](out.bytes, same, lines);
     if (stretch.last == 0) return false;
     place.line += stretch.lineEnds;

@@ -133,7 +133,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
 Found compareNextToken(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place) {
     using namespace detail;
     if (options.spaceChangeSensitive) {
-        if (passIdentical(output, answer, place, false)) return Found::same;
+        if (passAlike(output, answer, options, place, false)) return Found::same;
         // The run's LFs count once it is found equal: a difference is placed where it starts.
         std::uint64_t lineEnds = 0;
         Side out{output, place.output, nullptr, &lineEnds};
@@ -162,7 +162,7 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
         return Found::outputEnded;
     }
     if (!options.spaceChangeSensitive) {
-        if (passIdentical(output, answer, place, false)) return Found::same;
+        if (passAlike(output, answer, options, place, false)) return Found::same;
         if (compareShortTokens(output, answer, options, place) != 0) return Found::same;
     }
     ++place.token;

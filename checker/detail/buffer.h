@@ -81,6 +81,19 @@ using RunMeasure = std::size_t (*)(const unsigned char* from, std::size_t count,
 // folded to one case unless `exact`; `count` when none differs.
 using Differ = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 
+// Which whitespace bytes a stretch alike in two files may hold in place of each other.
+enum class Spaces : std::uint8_t {
+    same,        // none: whitespace must be the same bytes
+    any,         // any for any, as between tokens
+    insideLine,  // any but LF for any but LF, as inside lines
+};
+
+// The length of the stretch at the start of `a` and `b`, `count` bytes at most, where each
+// byte of `a` equals the one of `b` (letters A-Z and a-z folded to one case unless
+// `exact`), or both are whitespace that `spaces` lets stand for each other.
+using AlikeMeasure = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                                     Spaces spaces);
+
 // Over the `count` bytes at `from`, the byte before them taken for whitespace: `last`,
 // the end of the last token (the whitespace byte after it), or one past the last LF when
 // `lines`, 0 when there is none; the LFs before `last`; and the tokens that start before
@@ -98,6 +111,8 @@ void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char t
 std::size_t runLengthPlain(const unsigned char* from, std::size_t count, bool space);
 std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 Stretch countStretchPlain(const unsigned char* from, std::size_t count, bool lines);
+std::size_t alikeLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                             Spaces spaces);
 
 // The kernels: for each, those of this build that the processor runs, fastest first, then
 // the plain one, then null; every one gives the plain one's results, and the first entry
@@ -109,6 +124,7 @@ struct Kernels {
     RunMeasure runLengths[3];
     Differ differs[3];
     StretchCounter stretches[4];
+    AlikeMeasure alikes[3];
 };
 extern Kernels kernels;
 // The table, filled if no call has filled it yet.

@@ -8,10 +8,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "checker/compare.h"
 #include "checker/real.h"
 #include "checker/stream.h"
+
+#ifdef CHECKER_VECTOR_STEPS
+#include "checker/x86/steps.h"
+#endif
 
 namespace checker::detail {
 
@@ -67,12 +72,37 @@ std::size_t wholeTokenLength(View ahead);
 // the full scan. False when the token is no number.
 bool realOf(const unsigned char* p, std::size_t length, double& value);
 
+// `magnitude` with the sign set as a bit: the signs of a file's numbers follow no pattern
+// that a branch could predict.
+inline double withSignBit(double magnitude, bool negative) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint64_t{negative} << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 #ifdef CHECKER_VECTOR_STEPS
 // The value of a token of `length` bytes at `p`, whose 16 bytes before its last can be
 // loaded, in the commonest shape (an optional sign, then at most 16 digits and points, one
-// point at most, the digits' number at most 2^53): true with the value, correctly rounded;
-// false for any other token, which `realOf` decides.
-bool quickRealEnding(const unsigned char* p, unsigned length, double& value);
+// point at most, the digits' number at most 2^53): true with the value, correctly rounded
+// by one division; false for any other token, which `realOf` decides. Inline, so that the
+// pairs of short tokens make no call for it.
+[[gnu::always_inline]] inline bool quickRealEnding(const unsigned char* p, unsigned length, double& value) {
+    bool negative = *p == '-';
+    unsigned lead = unsigned{negative} | unsigned{*p == '+'};
+    unsigned body = length - lead;  // the bytes after the sign, 16 at most
+    if (body - 1 >= 16) return false;
+    std::uint64_t number;
+    int point;
+    if (!x86::pointedDigitsEndingAt(p + length, body, number, point) || number > (std::uint64_t{1} << 53)) return false;
+    // The power of ten by the point's place: 10^0 with none, else one for each byte after it.
+    static constexpr double divisors[17] = {1e0, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+                                            1e7, 1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0};
+    value = withSignBit(static_cast<double>(static_cast<std::int64_t>(number)) / divisors[point + 1], negative);
+    return true;
+}
 #endif
 
 // Both tokens whole in their views, compared and consumed at once, their heads kept only
@@ -83,7 +113,10 @@ bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const Toke
 // The stretch that both buffers hold alike from the look-aheads on, consumed at once up to
 // the end of its last token, or its last line (`lines`), its LFs and tokens counted as the
 // piecewise path counts them; false, with nothing consumed, when the stretch is short or
-// ends no token. Looks only every few steps after a look that found none.
-bool passIdentical(CheckedStream& output, CheckedStream& answer, Place& place, bool lines);
+// ends no token. Looks only every few steps after a look that found none. Alike: the same
+// bytes, letters folded where the options fold them, and whitespace of one kind for
+// another where the comparison ignores which (between tokens, unless whitespace is
+// compared; inside lines, but for LF).
+bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place, bool lines);
 
 }  // namespace checker::detail

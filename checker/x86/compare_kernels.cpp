@@ -99,6 +99,27 @@ std::size_t firstDifferenceSse2(const unsigned char* a, const unsigned char* b, 
     return n + detail::firstDifferencePlain(a + n, b + n, count - n, exact);
 }
 
+std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                            detail::Spaces spaces) {
+    std::size_t n = 0;
+    for (; n + 16 <= count; n += 16) {
+        __m128i x = load16(a + n), y = load16(b + n);
+        auto alike = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+        if (alike == 0xFFFFu) continue;
+        if (!exact) alike |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(foldLetters(x), foldLetters(y))));
+        if (spaces != detail::Spaces::same) {
+            unsigned both = whitespaceMask(x) & whitespaceMask(y);
+            if (spaces == detail::Spaces::insideLine) {
+                const __m128i lf = _mm_set1_epi8('\n');
+                both &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(y, lf))));
+            }
+            alike |= both;
+        }
+        if (alike != 0xFFFFu) return n + static_cast<unsigned>(__builtin_ctz(~alike));
+    }
+    return n + detail::alikeLengthPlain(a + n, b + n, count - n, exact, spaces);
+}
+
 detail::Stretch countStretchSse2(const unsigned char* from, std::size_t count, bool lines) {
     return countStretchWith(from, count, lines);
 }

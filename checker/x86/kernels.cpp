@@ -14,6 +14,7 @@ void addKernels(detail::Kernels& table) {
     table.mappers[mappers++] = mapBytesSse2;
     table.runLengths[0] = runLengthSse2;
     table.differs[0] = firstDifferenceSse2;
+    table.alikes[0] = alikeLengthSse2;
     if (__builtin_cpu_supports("popcnt")) table.stretches[stretches++] = countStretchPopcnt;
     table.stretches[stretches++] = countStretchSse2;
 }

@@ -21,6 +21,8 @@ void mapBytesSse2(const unsigned char* from, std::size_t count, unsigned char to
 std::size_t runLengthSse2(const unsigned char* from, std::size_t count, bool space);
 std::size_t firstDifferenceSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 detail::Stretch countStretchSse2(const unsigned char* from, std::size_t count, bool lines);
+std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                            detail::Spaces spaces);
 // The same, for processors with the population count instruction.
 detail::Stretch countStretchPopcnt(const unsigned char* from, std::size_t count, bool lines);
 
