@@ -30,7 +30,14 @@ bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions&
     std::size_t count = out.count < ans.count ? out.count : ans.count;
     const bool exact = lines || options.caseSensitive;
     const Spaces spaces = lines ? Spaces::insideLine : options.spaceChangeSensitive ? Spaces::same : Spaces::any;
-    std::size_t same = count < LeastStretch ? 0 : kernels.alikes[0](out.bytes, ans.bytes, count, exact, spaces);
+    // The same bytes first, which a copy of the answer holds to its end and which the C
+    // library compares fastest; then the stretch alike after them.
+    std::size_t same = 0;
+    if (count >= LeastStretch) {
+        same = kernels.differs[0](out.bytes, ans.bytes, count, true);
+        if (spaces != Spaces::same || !exact)
+            same += kernels.alikes[0](out.bytes + same, ans.bytes + same, count - same, exact, spaces);
+    }
     if (same < LeastStretch) {
         place.lookAgainIn = IdenticalBackoff;
         return false;

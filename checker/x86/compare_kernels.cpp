@@ -106,7 +106,7 @@ std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std:
         __m128i x = load16(a + n), y = load16(b + n);
         auto alike = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
         if (alike == 0xFFFFu) continue;
-        if (!exact) alike |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(foldLetters(x), foldLetters(y))));
+        // Whitespace of another kind first, the commoner difference in a right output.
         if (spaces != detail::Spaces::same) {
             unsigned both = whitespaceMask(x) & whitespaceMask(y);
             if (spaces == detail::Spaces::insideLine) {
@@ -115,6 +115,8 @@ std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std:
             }
             alike |= both;
         }
+        if (!exact && alike != 0xFFFFu)
+            alike |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(foldLetters(x), foldLetters(y))));
         if (alike != 0xFFFFu) return n + static_cast<unsigned>(__builtin_ctz(~alike));
     }
     return n + detail::alikeLengthPlain(a + n, b + n, count - n, exact, spaces);
