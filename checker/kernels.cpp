@@ -74,6 +74,13 @@ std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char
     return n;
 }
 
+std::size_t detail::sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count,
+                                         bool exact) {
+    std::size_t n = 0;
+    while (n < count && !isWhitespace(a[n]) && (a[n] == b[n] || (!exact && folded(a[n]) == folded(b[n])))) ++n;
+    return n;
+}
+
 #ifdef CHECKER_VECTOR_STEPS
 namespace {
 
@@ -84,11 +91,13 @@ std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, st
 detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines);
 std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                              detail::Spaces spaces);
+std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 
 }  // namespace
 
 constinit detail::Kernels detail::kernels{{scanOnFirstCall},    {mapOnFirstCall},     {runOnFirstCall},
-                                          {differOnFirstCall},  {stretchOnFirstCall}, {alikeOnFirstCall}};
+                                          {differOnFirstCall},  {stretchOnFirstCall}, {alikeOnFirstCall},
+                                          {sameTokenOnFirstCall}};
 
 namespace {
 
@@ -107,6 +116,7 @@ void fillKernels() {
     append(table.differs, detail::firstDifferencePlain);
     append(table.stretches, detail::countStretchPlain);
     append(table.alikes, detail::alikeLengthPlain);
+    append(table.sameTokens, detail::sameTokenLengthPlain);
     detail::kernels = table;
 }
 
@@ -141,6 +151,11 @@ std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std
     return detail::kernels.alikes[0](a, b, count, exact, spaces);
 }
 
+std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    fillKernels();
+    return detail::kernels.sameTokens[0](a, b, count, exact);
+}
+
 }  // namespace
 
 const detail::Kernels& detail::filledKernels() {
@@ -154,7 +169,8 @@ constinit detail::Kernels detail::kernels{{detail::scanRunPlain},
                                           {detail::runLengthPlain},
                                           {detail::firstDifferencePlain},
                                           {detail::countStretchPlain},
-                                          {detail::alikeLengthPlain}};
+                                          {detail::alikeLengthPlain},
+                                          {detail::sameTokenLengthPlain}};
 
 const detail::Kernels& detail::filledKernels() { return kernels; }
 #endif

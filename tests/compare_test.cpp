@@ -463,6 +463,11 @@ TEST(CompareSteps, VectorEqualsPlain) {
                     ASSERT_EQ(alike(at, other, count, flag, spaces), detail::alikeLengthPlain(at, other, count, flag, spaces));
                 }
             }
+            for (auto sameToken : kernels.sameTokens) {
+                if (sameToken) {
+                    ASSERT_EQ(sameToken(at, other, count, flag), detail::sameTokenLengthPlain(at, other, count, flag));
+                }
+            }
             const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
             for (auto stretch : kernels.stretches) {
                 if (!stretch) continue;

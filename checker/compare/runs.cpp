@@ -80,6 +80,22 @@ bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole) {
     clear(ans.head);
     bool equal = true;
     for (;;) {
+        // A token alike in both so far goes on through both views in one pass, which finds
+        // its end and its first difference at once; what stops it is left to the steps
+        // below. Not for numbers, whose scans take each piece as it is used.
+        if (!space && equal && !out.scan && out.count == 0 && ans.count == 0 && !out.ended && !ans.ended) {
+            View o = look(out.stream), a = look(ans.stream);
+            std::size_t n = o.count < a.count ? o.count : a.count;
+            std::size_t k = n == 0 ? 0 : kernels.sameTokens[0](o.bytes, a.bytes, n, exact);
+            if (k != 0) {
+                out.bytes = o.bytes;
+                ans.bytes = a.bytes;
+                out.count = ans.count = k;
+                use(out, k);
+                use(ans, k);
+                continue;
+            }
+        }
         fetch(out, space);
         fetch(ans, space);
         if (out.ended || ans.ended) {

@@ -81,6 +81,11 @@ using RunMeasure = std::size_t (*)(const unsigned char* from, std::size_t count,
 // folded to one case unless `exact`; `count` when none differs.
 using Differ = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 
+// How many of the `count` bytes at `a` and `b` go on with one token alike in both: bytes
+// of `a` that are no whitespace and equal those of `b`, letters A-Z and a-z folded to one
+// case unless `exact`. One pass over a long token of both files.
+using TokenMeasure = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+
 // Which whitespace bytes a stretch alike in two files may hold in place of each other.
 enum class Spaces : std::uint8_t {
     same,        // none: whitespace must be the same bytes
@@ -113,6 +118,7 @@ std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b,
 Stretch countStretchPlain(const unsigned char* from, std::size_t count, bool lines);
 std::size_t alikeLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                              Spaces spaces);
+std::size_t sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 
 // The kernels: for each, those of this build that the processor runs, fastest first, then
 // the plain one, then null; every one gives the plain one's results, and the first entry
@@ -125,6 +131,7 @@ struct Kernels {
     Differ differs[3];
     StretchCounter stretches[4];
     AlikeMeasure alikes[3];
+    TokenMeasure sameTokens[3];
 };
 extern Kernels kernels;
 // The table, filled if no call has filled it yet.

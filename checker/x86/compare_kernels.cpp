@@ -122,6 +122,19 @@ std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std:
     return n + detail::alikeLengthPlain(a + n, b + n, count - n, exact, spaces);
 }
 
+std::size_t sameTokenLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    std::size_t n = 0;
+    for (; n + 16 <= count; n += 16) {
+        __m128i x = load16(a + n), y = load16(b + n);
+        __m128i same = _mm_cmpeq_epi8(x, y);
+        if (!exact) same = _mm_or_si128(same, _mm_cmpeq_epi8(foldLetters(x), foldLetters(y)));
+        unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+        stops |= whitespaceMask(x);
+        if (stops != 0) return n + static_cast<unsigned>(__builtin_ctz(stops));
+    }
+    return n + detail::sameTokenLengthPlain(a + n, b + n, count - n, exact);
+}
+
 detail::Stretch countStretchSse2(const unsigned char* from, std::size_t count, bool lines) {
     return countStretchWith(from, count, lines);
 }

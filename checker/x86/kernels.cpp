@@ -15,6 +15,9 @@ void addKernels(detail::Kernels& table) {
     table.runLengths[0] = runLengthSse2;
     table.differs[0] = firstDifferenceSse2;
     table.alikes[0] = alikeLengthSse2;
+    std::size_t sameTokens = 0;
+    if (avx2) table.sameTokens[sameTokens++] = sameTokenLengthAvx2;
+    table.sameTokens[sameTokens++] = sameTokenLengthSse2;
     if (__builtin_cpu_supports("popcnt")) table.stretches[stretches++] = countStretchPopcnt;
     table.stretches[stretches++] = countStretchSse2;
 }

@@ -23,6 +23,9 @@ std::size_t firstDifferenceSse2(const unsigned char* a, const unsigned char* b, 
 detail::Stretch countStretchSse2(const unsigned char* from, std::size_t count, bool lines);
 std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                             detail::Spaces spaces);
+std::size_t sameTokenLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+// 32 bytes at a time, for processors with AVX2.
+std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 // The same, for processors with the population count instruction.
 detail::Stretch countStretchPopcnt(const unsigned char* from, std::size_t count, bool lines);
 
