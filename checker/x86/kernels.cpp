@@ -5,21 +5,26 @@ namespace checker::x86 {
 
 void addKernels(detail::Kernels& table) {
     __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2");
-    std::size_t scanners = 0, mappers = 0, stretches = 0;
-    if (avx2) {
-        table.scanners[scanners++] = scanRunAvx2;
-        table.mappers[mappers++] = mapBytesAvx2;
-    }
-    table.mappers[mappers++] = mapBytesSse2;
-    table.runLengths[0] = runLengthSse2;
-    table.differs[0] = firstDifferenceSse2;
-    table.alikes[0] = alikeLengthSse2;
-    std::size_t sameTokens = 0;
-    if (avx2) table.sameTokens[sameTokens++] = sameTokenLengthAvx2;
-    table.sameTokens[sameTokens++] = sameTokenLengthSse2;
-    if (__builtin_cpu_supports("popcnt")) table.stretches[stretches++] = countStretchPopcnt;
-    table.stretches[stretches++] = countStretchSse2;
+    const bool avx2 = __builtin_cpu_supports("avx2"), popcnt = __builtin_cpu_supports("popcnt");
+    // Appends `kernel` to its list, fastest first, when the processor runs it.
+    auto add = [](auto& list, auto kernel, bool runs) {
+        if (!runs) return;
+        std::size_t k = 0;
+        while (list[k]) ++k;
+        list[k] = kernel;
+    };
+    add(table.scanners, scanRunAvx2, avx2);
+    add(table.mappers, mapBytesAvx2, avx2);
+    add(table.mappers, mapBytesSse2, true);
+    add(table.runLengths, runLengthSse2, true);
+    add(table.differs, firstDifferenceSse2, true);
+    add(table.alikes, alikeLengthAvx2, avx2);
+    add(table.alikes, alikeLengthSse2, true);
+    add(table.sameTokens, sameTokenLengthAvx2, avx2);
+    add(table.sameTokens, sameTokenLengthSse2, true);
+    add(table.stretches, countStretchAvx2, avx2 && popcnt);
+    add(table.stretches, countStretchPopcnt, popcnt);
+    add(table.stretches, countStretchSse2, true);
 }
 
 }  // namespace checker::x86

@@ -26,6 +26,9 @@ std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std:
 std::size_t sameTokenLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 // 32 bytes at a time, for processors with AVX2.
 std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+detail::Stretch countStretchAvx2(const unsigned char* from, std::size_t count, bool lines);
+std::size_t alikeLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                            detail::Spaces spaces);
 // The same, for processors with the population count instruction.
 detail::Stretch countStretchPopcnt(const unsigned char* from, std::size_t count, bool lines);
 
