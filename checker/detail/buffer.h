@@ -129,7 +129,7 @@ struct Kernels {
     ByteMapper mappers[4];
     RunMeasure runLengths[3];
     Differ differs[3];
-    StretchCounter stretches[4];
+    StretchCounter stretches[5];
     AlikeMeasure alikes[3];
     TokenMeasure sameTokens[3];
 };
