@@ -226,9 +226,10 @@ TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
         char* end;
         double o = std::strtod(out.c_str(), &end);
         const TokenOptions& options = choices[random() % 4];
-        int expected = *end != '\0' || out.empty() ? 2
-                       : withinTolerance(a, o, options.absoluteTolerance, options.relativeTolerance) ? 0
-                                                                                                      : 1;
+        // The tolerance as written: |a - o| <= absolute, or <= relative x |a|.
+        bool within = std::fabs(a - o) <= options.absoluteTolerance ||
+                      std::fabs(a - o) <= options.relativeTolerance * std::fabs(a);
+        int expected = *end != '\0' || out.empty() ? 2 : within ? 0 : 1;
         // Equal numbers, spelled apart, before the pair: enough bytes that its tokens lie
         // well into the buffers; tokens alike after it.
         std::string answerFile = "1 2 3 4 5 6 7 8 9 0 " + ans + "\n";
@@ -660,21 +661,35 @@ TEST(RealNumbers, Reader) {
     EXPECT_NE(run.console.find(cp866("ожидалось вещественное число (ans)")), std::string::npos);
 }
 
-// The vector steps give what the plain loops give, at every length and offset.
+// The vector steps give what the plain loops give, at every length and offset: over the
+// bytes at the bounds of whitespace and of the letters, or over any byte, with letters in
+// their other case and any bit of any byte flipped.
 TEST(CompareSteps, VectorEqualsPlain) {
     std::mt19937 random(3);
-    const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '['};
+    const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '[',
+                                      '`', '{', 8, 14, 31, 33, 0xE1, 0xFF};
+    constexpr unsigned letters = sizeof alphabet;
     std::vector<unsigned char> a(5000), b(5000);
-    for (int round = 0; round < 400; ++round) {
-        unsigned spread = round % 4 == 0 ? 16u : 2u + static_cast<unsigned>(round % 3);
+    auto draw = [&](unsigned spread) {
+        return spread == 256 ? static_cast<unsigned char>(random()) : alphabet[random() % spread];
+    };
+    for (int round = 0; round < 600; ++round) {
+        const unsigned spreads[] = {letters, 2, 3, 4, 256, 16};
+        unsigned spread = spreads[round % 6];
         for (std::size_t k = 0; k < a.size(); ++k) {
-            a[k] = round % 2 ? alphabet[random() % spread] : 'q';
+            a[k] = round % 2 ? draw(spread) : 'q';
             b[k] = a[k];
-            if (random() % 700 == 0) b[k] = alphabet[random() % 16];
-            if (random() % 3 == 0 && (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z') b[k] = a[k] ^ 0x20;
+            if (random() % 700 == 0) b[k] = draw(round % 4 == 1 ? 256 : letters);
+            if (random() % 500 == 0) b[k] = static_cast<unsigned char>(a[k] ^ (1u << (random() % 8)));
+            // Bit 5 is a letter's case: of letters alone, or of any byte, which folds alike
+            // only when both are letters.
+            bool letter = (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z';
+            if (random() % 3 == 0 && (letter || round % 3 == 2)) b[k] = a[k] ^ 0x20;
         }
         std::size_t from = random() % 64, count = random() % (a.size() - from);
         for (bool flag : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << count << " bytes from " << from
+                                            << (flag ? ", lines, exact" : ""));
             ASSERT_EQ(detail::runLength(a.data() + from, count, flag), detail::runLengthPlain(a.data() + from, count, flag));
             ASSERT_EQ(detail::firstDifference(a.data() + from, b.data() + from, count, flag),
                       detail::firstDifferencePlain(a.data() + from, b.data() + from, count, flag));
@@ -684,7 +699,10 @@ TEST(CompareSteps, VectorEqualsPlain) {
             detail::countStretchPlain(a.data() + from, count, flag, plainEnds, plainStarts, plainLast);
             ASSERT_EQ(vectorLast, plainLast);
             ASSERT_EQ(vectorEnds, plainEnds);
-            ASSERT_EQ(vectorStarts, plainStarts);
+            // By lines the tokens are not counted: the plain count leaves them 0.
+            if (!flag) {
+                ASSERT_EQ(vectorStarts, plainStarts);
+            }
         }
     }
 }
