@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -35,9 +36,12 @@ bool readsAnswer = false;
     for (;;) values.push_back(checker::readReal(s));
 }
 
-// A token as the C library's %lf reads it whole, finite; none holds a NUL.
+// A token as the C library's %lf reads it whole, finite; none holds a NUL, and none starts
+// with the whitespace that %lf would skip (a vertical tab or a form feed, which are no
+// blanks).
 bool number(std::string_view token, double& value) {
     if (token.empty() || token.find('\0') != std::string_view::npos) return false;
+    if (token[0] == '\v' || token[0] == '\f') return false;
     std::string text(token);
     int used = -1;
     if (std::sscanf(text.c_str(), "%lf%n", &value, &used) != 1 || used != static_cast<int>(text.size())) return false;
@@ -90,6 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reference::Outcome want = reference::settle(end.code, end.comment, nullptr, "res", reference::WriteFault::none);
     if (!sameValues(values, expected)) __builtin_trap();
-    if (run.exitCode != want.exitCode || run.console != want.console || run.written != want.written) __builtin_trap();
+    if (run.exitCode != want.exitCode || run.console != want.console || run.written != want.written) {
+        if (std::getenv("FUZZ_SHOW")) {
+            std::fprintf(stderr, "got %d [%s]\nwant %d [%s]\n", run.exitCode, run.console.c_str(), want.exitCode,
+                         want.console.c_str());
+            for (const auto& [name, bytes] : run.written) std::fprintf(stderr, "got %s [%s]\n", name.c_str(), bytes.c_str());
+            for (const auto& [name, bytes] : want.written) std::fprintf(stderr, "want %s [%s]\n", name.c_str(), bytes.c_str());
+        }
+        __builtin_trap();
+    }
     return 0;
 }
