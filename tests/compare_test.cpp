@@ -338,7 +338,7 @@ TEST(ReadyTokens, LetterCaseFoldsTheTwentySixLettersOnly) {
     for (int k = 0; k < 40; ++k) suffix += " q";
     for (int b = 0; b < 256; ++b) {
         int partner = b ^ 0x20;
-        // Whitespace ends a token; 26 is left out, where it ends a file is not settled here.
+        // Whitespace ends a token, and 26 may end the file: neither is a token byte here.
         if (white(b) || white(partner) || b == 26 || partner == 26) continue;
         bool letters = ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
         for (std::size_t length : {1u, 5u, 16u, 17u, 33u, 100u}) {
@@ -391,14 +391,9 @@ TEST(ReadyComments, ATokenIsCutOnlyWhenLongerThanItsHead) {
 // as it is written: |a - o| <= absolute, or <= relative x |a|.
 TEST(ReadyTokens, NumbersOfEveryLengthAroundTheQuickReads) {
     std::mt19937_64 random(20);
-    std::string prefix, suffix;
-    for (int k = 0; k < 12; ++k) prefix += std::to_string(k) + ".0 ";
+    std::string prefix, answerPrefix, suffix;
+    for (int k = 0; k < 12; ++k) prefix += std::to_string(k) + ".0 ", answerPrefix += std::to_string(k) + " ";
     for (int k = 0; k < 40; ++k) suffix += " 0";
-    auto answerPrefix = [] {
-        std::string p;
-        for (int k = 0; k < 12; ++k) p += std::to_string(k) + " ";
-        return p;
-    }();
     const TokenOptions choices[] = {exactNumbers, tolerance6, relative6};
     auto decide = [](double a, double o, const TokenOptions& t) {
         double d = std::fabs(a - o);
