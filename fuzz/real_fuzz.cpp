@@ -14,10 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/readers.h"
 #include "checker/real.h"
 #include "checker/startup.h"
-#include "checker/verdict.h"
 #include "fuzz/properties.h"
 #include "fuzz/reference.h"
 #include "tests/support/in_process.h"
