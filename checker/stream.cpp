@@ -121,7 +121,7 @@ void detail::skipRun(CheckedStream& stream, const CharSet& set) {
     for (;;) {
         View ahead = look(stream);
         if (ahead.count == 0) return;
-        std::size_t n = kernels.scanners[0](ahead.bytes, ahead.count, set, true, nullptr);
+        std::size_t n = scanRun(ahead.bytes, ahead.count, set, true, nullptr);
         consume(stream, n);
         if (n < ahead.count) return;
     }
@@ -133,7 +133,7 @@ std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::s
         View ahead = look(stream);
         if (ahead.count == 0) break;
         std::size_t room = std::min(ahead.count, limit - length);
-        std::size_t n = kernels.scanners[0](ahead.bytes, room, stop, false, to + length);
+        std::size_t n = scanRun(ahead.bytes, room, stop, false, to + length);
         consume(stream, n);
         length += n;
         if (n < room) break;

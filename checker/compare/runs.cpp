@@ -130,7 +130,7 @@ void skipSpaceRun(CheckedStream& s, bool lines, std::uint64_t* lineEnds) {
     for (;;) {
         View ahead = look(s);
         if (ahead.count == 0) break;
-        std::size_t n = kernels.scanners[0](ahead.bytes, ahead.count, set, true, nullptr);
+        std::size_t n = scanRun(ahead.bytes, ahead.count, set, true, nullptr);
         if (lineEnds)
             for (std::size_t k = 0; k < n; ++k) ends += ahead.bytes[k] == '\n';
         consume(s, n);

@@ -137,5 +137,19 @@ extern Kernels kernels;
 // The table, filled if no call has filled it yet.
 const Kernels& filledKernels();
 
+// The run scan as `scanners` count it: its first bytes one by one, since most runs in and
+// between tokens are short and a kernel's set-up costs more than they do, and a longer run
+// by the fastest kernel. On 10^7 integers two blanks apart (against one in the answer),
+// check-tokens took 386 ms with every run going to the kernel and 229 ms so.
+inline std::size_t scanRun(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to) {
+    constexpr std::size_t ByHand = 16;
+    const std::size_t first = count < ByHand ? count : ByHand;
+    std::size_t n = 0;
+    for (; n < first && set.contains(from[n]) == member; ++n)
+        if (to) to[n] = static_cast<char>(from[n]);
+    if (n < first || n == count) return n;
+    return n + kernels.scanners[0](from + n, count - n, set, member, to ? to + n : nullptr);
+}
+
 }  // namespace detail
 }  // namespace checker
