@@ -61,8 +61,10 @@ using detail::View;
 // ends it, or fewer when fewer are buffered.
 std::size_t scanLimit(View ahead) { return ahead.count < MaxTextLength + 1 ? ahead.count : MaxTextLength + 1; }
 
-// The line at the start of `ahead`, up to its line end before `limit` bytes, copied to
-// `to`; the line end's index, or `limit` when none comes first. `to` has room for
+// The view path of lines, which takes the lines the inline tier leaves, those of 32 bytes
+// and more: 600,000 lines of 40 to 200 bytes took bench/same_lines 28 ms with it and 40
+// byte by byte. The line at the start of `ahead`, up to its line end before `limit`
+// bytes, copied to `to`; the line end's index, or `limit` when none comes first. `to` has room for
 // MaxTextLength bytes, and `limit` is at most one more; bytes past the line may be written.
 std::size_t copyLine(View ahead, std::size_t limit, char* to) {
     const unsigned char* first = ahead.bytes;
@@ -125,9 +127,9 @@ struct IntegerFound {
 // `skipChars(Blanks)` and the integer token after the blanks, from the view, when both lie
 // whole in it and a blank follows the token within 256 bytes of its first. A sign and up
 // to ten decimal digits are added up at once where 16 bytes can be read; any other token
-// goes to `parseInteger`. Measured against going from the inline path straight to the
-// byte-by-byte one, this tier pays: read_bench gave 424 MB/s with it and 321 without, and a
-// plain build's W5 integers 250 ms against 349.
+// goes to `parseInteger`. The view path, and in a plain build the main one; beside the
+// inline tier it still pays: read_bench's integers read at about 470 MB/s with it and 193
+// without.
 IntegerFound wholeInteger(View ahead) {
     std::size_t k = 0;
     while (k < ahead.count && isBlank(ahead.bytes[k])) ++k;

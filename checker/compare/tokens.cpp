@@ -12,6 +12,8 @@
 namespace checker {
 namespace detail {
 
+// The view path of a pair of tokens, for the pairs the short ones' tier leaves: 10^7 reals
+// took 172 ms with it and 186 without, 10^7 integers two blanks apart 395 and 415.
 std::size_t wholeTokenLength(View ahead) {
     if (ahead.count == 0 || isWhitespace(ahead.bytes[0])) return 0;
 #ifdef CHECKER_VECTOR_STEPS
@@ -65,6 +67,8 @@ using detail::View;
 // Pairs of short tokens taken straight from both views, one after another without a call,
 // while they are equal (or, comparing numbers, within the tolerance in the common shape),
 // each followed by one whitespace byte and the next token: the run of a file of numbers.
+// A tier of its own because it pays: 10^7 reals within 10^-6 took 172 ms with it and 332
+// without, 10^7 integers two blanks apart 395 ms and 555.
 // Returns how many pairs it took; it stops before any pair it does not decide, and after a
 // pair followed by anything else, with the streams at that pair, or at the whitespace after
 // it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
