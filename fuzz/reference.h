@@ -65,8 +65,9 @@ struct File {
 inline bool isBlank(unsigned char b) { return b == 9 || b == 10 || b == 13 || b == 32; }
 
 // A stream as a position in the bytes it can reach: those before the first 26, or
-// before the read fault when that comes first, in which case moving the look-ahead onto
-// the end is the fault.
+// before the read fault when that comes first. The look-ahead is read when it is looked
+// at, so that looking at the end, when the read fault stands there, is the fault; the
+// open reads the first block, and so meets a fault at the file's first byte.
 struct Stream {
     std::string name;
     Role role = input;
@@ -78,17 +79,17 @@ struct Stream {
         if (role == output) throw Quit{code, text(message)};
         throw Quit{5, join(join(join(text(message), " ("), name), ")")};
     }
-    bool atEnd() const { return pos == bytes.size(); }
+    bool atEnd() const {
+        fetched();
+        return pos == bytes.size();
+    }
     unsigned char look() const { return atEnd() ? 26 : static_cast<unsigned char>(bytes[pos]); }
     void fetched() const {
-        if (atEnd() && faulting) error(5, readFault);
+        if (pos == bytes.size() && faulting) error(5, readFault);
     }
     unsigned char advance() {
         if (atEnd()) error(5, pastEnd);
-        unsigned char taken = look();
-        ++pos;
-        fetched();
-        return taken;
+        return static_cast<unsigned char>(bytes[pos++]);
     }
     template <typename In>
     void skip(In in) {

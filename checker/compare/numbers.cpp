@@ -68,6 +68,37 @@ int quickReal(const unsigned char* p, std::size_t length, double& value) {
 
 }  // namespace
 
+#ifdef CHECKER_VECTOR_STEPS
+namespace {
+constinit NearTable near{};
+}  // namespace
+
+const NearTable& nearTable(const TokenOptions& options) {
+    if (near.filled && near.absolute == options.absoluteTolerance && near.relative == options.relativeTolerance)
+        return near;
+    near.absolute = options.absoluteTolerance;
+    near.relative = options.relativeTolerance;
+    double up[33], down[33];  // 10^e and 10^-e
+    up[0] = down[0] = 1;
+    for (unsigned e = 1; e < 33; ++e) {
+        up[e] = up[e - 1] * 10;
+        down[e] = down[e - 1] / 10;
+    }
+    for (unsigned first = 0; first < 2; ++first)
+        for (unsigned whole = 0; whole < 32; ++whole)
+            for (unsigned alike = 0; alike < 32; ++alike) {
+                // Each side's bound widened by far more than any rounding of these sums.
+                double spread = (down[alike] + 1e-15 * up[whole]) * (1 + 1e-7);
+                double least = first && whole > 0 ? up[whole - 1] : 0;
+                double scaled = near.relative * least;
+                double allowance = near.absolute > scaled ? near.absolute : scaled;
+                near.sure[first][whole][alike] = spread <= allowance * (1 - 1e-7);
+            }
+    near.filled = true;
+    return near;
+}
+#endif
+
 bool realOf(const unsigned char* p, std::size_t length, double& value) {
 #ifdef CHECKER_VECTOR_STEPS
     if (length <= 17 && quickRealEnding(p, static_cast<unsigned>(length), value)) return true;

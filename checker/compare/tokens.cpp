@@ -81,6 +81,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
     const View out = detail::buffered(output), ans = detail::buffered(answer);
     std::size_t o = 0, a = 0;  // the look-aheads, in the views
     const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
+    const detail::NearTable* near = numbers ? &detail::nearTable(options) : nullptr;
     std::size_t pairs = 0;
     std::uint64_t lineEnds = 0;
     // Every load stays within the 64 bytes from the look-aheads, in the views. Where a
@@ -96,17 +97,22 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
         auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
         unsigned char outStop = po[outLength], ansStop = pa[ansLength];
         if ((WhitespaceWord >> outStop & WhitespaceWord >> ansStop & 1) == 0) break;  // each at most a blank
-        // Tokens of other lengths are never equal: their bytes are not looked at.
-        bool same = false;
-        if (outLength == ansLength) {
-            std::uint32_t unequal = x86::differences(po, pa, exact) | x86::differences(po + 16, pa + 16, exact) << 16;
-            same = (unequal & ((std::uint32_t{1} << outLength) - 1)) == 0;
-        }
+        // The bytes that differ, and of tokens of one length, the letters that differ in
+        // more than case where case does not count; tokens of other lengths are never
+        // equal, and digits and points have no case.
+        std::uint32_t unequal = ~x86::equalMask32(po, pa);
+        const std::uint32_t keep = (std::uint32_t{1} << outLength) - 1;
+        bool same = outLength == ansLength && (unequal & keep) == 0;
+        if (!same && !exact && outLength == ansLength)
+            same = ((x86::differences(po, pa, false) | x86::differences(po + 16, pa + 16, false) << 16) & keep) == 0;
         if (!same) {
+            if (!numbers) break;
+            // Decimals that agree far past the point are within the tolerance without a
+            // value; the others are valued.
             double expected, got;
-            if (!numbers || !detail::quickRealEnding(pa, ansLength, expected) ||
-                !detail::quickRealEnding(po, outLength, got) ||
-                !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
+            if (!detail::surelyNear(pa, ansLength, po, outLength, unequal, *near) &&
+                (!detail::quickRealEnding(pa, ansLength, expected) || !detail::quickRealEnding(po, outLength, got) ||
+                 !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance)))
                 break;
         }
         ++pairs;

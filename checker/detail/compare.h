@@ -105,6 +105,49 @@ inline double withSignBit(double magnitude, bool negative) {
 }
 #endif
 
+#ifdef CHECKER_VECTOR_STEPS
+// Pairs of decimals that are surely within the tolerance by the digits they share, without
+// a value taken: two decimals of n digits before the point that agree up to k digits after
+// it both lie in [X, X + 10^-k), and their correctly rounded values, at most 10^n, are each
+// within 2^-53 of their magnitude of them, so that `withinTolerance` on those values finds
+// their difference below 10^-k + 2.3 x 10^(n-16); when that is inside the allowance for the
+// least answer of n digits (0 when it may lead with a zero), the pair is within. sure[z][n][k]
+// says so, with room to spare for the rounding of the table's own sums, for an answer whose
+// first digit is not zero (z = 1) or may be. Filled for one pair of tolerances at a time.
+struct NearTable {
+    double absolute, relative;  // the tolerances it was filled for
+    bool filled;
+    bool sure[2][32][32];
+};
+
+// The table for the options' tolerances, filled anew when they are others than its own.
+const NearTable& nearTable(const TokenOptions& options);
+
+// True when the answer's token of `ansLength` bytes at `pa` and the output's at `po` are
+// decimals with the point at the same place, an optional sign, digits and nothing else,
+// and agree far enough past the point for `table` to be sure they are within the
+// tolerance; `unequal` has bit i set where their bytes differ. False decides nothing.
+[[gnu::always_inline]] inline bool surelyNear(const unsigned char* pa, unsigned ansLength, const unsigned char* po,
+                                              unsigned outLength, std::uint32_t unequal, const NearTable& table) {
+    const unsigned lead = unsigned{*pa == '-'} | unsigned{*pa == '+'};
+    const std::uint32_t ansKeep = (std::uint32_t{1} << ansLength) - 1, outKeep = (std::uint32_t{1} << outLength) - 1;
+    const std::uint32_t ansDigits = (x86::digitMask(pa) | std::uint32_t{x86::digitMask(pa + 16)} << 16) & ansKeep;
+    const std::uint32_t outDigits = (x86::digitMask(po) | std::uint32_t{x86::digitMask(po + 16)} << 16) & outKeep;
+    const std::uint32_t ansOthers = ansKeep & ~ansDigits & ~lead, outOthers = outKeep & ~outDigits & ~lead;
+    // One point each, at the same place, and a digit in each.
+    if (ansOthers == 0 || (ansOthers & (ansOthers - 1)) != 0 || ansOthers != outOthers || ansDigits == 0 ||
+        outDigits == 0)
+        return false;
+    const auto point = static_cast<unsigned>(__builtin_ctz(ansOthers));
+    const unsigned shorter = ansLength < outLength ? ansLength : outLength;
+    const auto alike = static_cast<unsigned>(__builtin_ctz(unequal | std::uint32_t{1} << shorter));
+    // The sign, the digits before the point and the point itself are the same in both.
+    if (pa[point] != '.' || alike <= point) return false;
+    const unsigned whole = point - lead;
+    return table.sure[whole > 0 && pa[lead] != '0'][whole][alike - point - 1];
+}
+#endif
+
 // Both tokens whole in their views, compared and consumed at once, their heads kept only
 // for a difference; false, with nothing consumed, when either is not whole there.
 bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
