@@ -175,6 +175,28 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
     }
 }
 
+// Decimals that share their digits far past the point are passed without their values
+// where that is sure; at the tolerance's edge the correctly rounded values decide, even
+// when the exact decimals lie inside it: 0.1239999999999999999 rounds to 0.124, 0.001
+// and a little more from 0.123. Among many pairs, so that the short pairs' path takes them.
+TEST(ReadyTokens, SharedDigitsDecideAsTheValuesAtTheEdge) {
+    const TokenOptions absolute3{false, false, 1e-3, -1};
+    const TokenOptions relative3{false, false, -1, 1e-3};
+    std::string many;
+    for (int k = 0; k < 12; ++k) many += "0.1230 ";
+    auto with = [&](const std::string& token) { return many + token + " " + many; };
+    runCases({
+        {tokens, with("0.1239999999"), with("0.1230"), absolute3, 0},
+        {tokens, with("0.1239999999999999999"), with("0.1230"), absolute3, 1},
+        {tokens, with("-0.1239999999999999999"), with("-0.1230"), absolute3, 1},
+        {tokens, with("0.1229"), with("0.1230"), absolute3, 0},
+        {tokens, with("100.0999"), with("100.000"), relative3, 0},
+        {tokens, with("1000.999999999999999999"), with("1000.000"), relative3, 0},
+        {tokens, with("100.1001"), with("100.000"), relative3, 1},
+        {tokens, with("0123.0009"), with("0123.0000"), relative3, 0},
+    });
+}
+
 // Numbers read straight from the buffers, a pair at a time among many others, decide as
 // the C library's values do: every shape near the quick path's bounds (signs, leading
 // zeros, a point anywhere or none, 15 to 20 digits, bodies of 16 and 17 bytes), outputs
