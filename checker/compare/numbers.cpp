@@ -85,15 +85,15 @@ const NearTable& nearTable(const TokenOptions& options) {
         down[e] = down[e - 1] / 10;
     }
     for (unsigned first = 0; first < 2; ++first)
-        for (unsigned whole = 0; whole < 32; ++whole)
-            for (unsigned alike = 0; alike < 32; ++alike) {
-                // Each side's bound widened by far more than any rounding of these sums.
-                double spread = (down[alike] + 1e-15 * up[whole]) * (1 + 1e-7);
-                double least = first && whole > 0 ? up[whole - 1] : 0;
-                double scaled = near.relative * least;
-                double allowance = near.absolute > scaled ? near.absolute : scaled;
-                near.sure[first][whole][alike] = spread <= allowance * (1 - 1e-7);
-            }
+        for (unsigned whole = 0; whole < 32; ++whole) {
+            double least = first && whole > 0 ? up[whole - 1] : 0;
+            double scaled = near.relative * least;
+            double allowance = near.absolute > scaled ? near.absolute : scaled;
+            unsigned alike = 0;
+            // Each side's bound widened by far more than any rounding of these sums.
+            while (alike < 32 && (down[alike] + 1e-15 * up[whole]) * (1 + 1e-7) > allowance * (1 - 1e-7)) ++alike;
+            near.leastAlike[first][whole] = static_cast<std::uint8_t>(alike);
+        }
     near.filled = true;
     return near;
 }

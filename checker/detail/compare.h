@@ -111,13 +111,14 @@ inline double withSignBit(double magnitude, bool negative) {
 // it both lie in [X, X + 10^-k), and their correctly rounded values, at most 10^n, are each
 // within 2^-53 of their magnitude of them, so that `withinTolerance` on those values finds
 // their difference below 10^-k + 2.3 x 10^(n-16); when that is inside the allowance for the
-// least answer of n digits (0 when it may lead with a zero), the pair is within. sure[z][n][k]
-// says so, with room to spare for the rounding of the table's own sums, for an answer whose
-// first digit is not zero (z = 1) or may be. Filled for one pair of tolerances at a time.
+// least answer of n digits (0 when it may lead with a zero), the pair is within. The bound
+// falls as k grows: leastAlike[z][n] is the least k that makes it so, with room to spare
+// for the rounding of the table's own sums, for an answer whose first digit is not zero
+// (z = 1) or may be; 32 when none does. Filled for one pair of tolerances at a time.
 struct NearTable {
     double absolute, relative;  // the tolerances it was filled for
     bool filled;
-    bool sure[2][32][32];
+    std::uint8_t leastAlike[2][32];
 };
 
 // The table for the options' tolerances, filled anew when they are others than its own.
@@ -144,7 +145,7 @@ const NearTable& nearTable(const TokenOptions& options);
     // The sign, the digits before the point and the point itself are the same in both.
     if (pa[point] != '.' || alike <= point) return false;
     const unsigned whole = point - lead;
-    return table.sure[whole > 0 && pa[lead] != '0'][whole][alike - point - 1];
+    return alike - point - 1 >= table.leastAlike[whole > 0 && pa[lead] != '0'][whole];
 }
 #endif
 
