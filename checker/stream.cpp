@@ -96,7 +96,8 @@ bool detail::refill(CheckedStream& stream) {
     StreamBuffer& f = stream.file;
     f.blockStart += f.end - Front;
     empty(f);
-    if (f.drained) return false;
+    // A stream that was never opened has no file to read: it reads as empty.
+    if (f.drained || !stream.opened) return false;
     std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
     if (got < 0) streamError(stream, checkerFailure, readFault);
     f.end = Front + static_cast<std::uint32_t>(got);
