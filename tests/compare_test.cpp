@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/detail/compare_kernels.h"
 #include "checker/real.h"
 #include "checker/verdict.h"
 #include "ready/ready.h"
@@ -709,7 +710,7 @@ TEST(CompareSteps, VectorEqualsPlain) {
             if (random() % 4 == 0 && isWhitespace(a[k])) b[k] = static_cast<unsigned char>(" \n\t\v\f\r"[random() % 6]);
         }
         std::size_t from = random() % 64, count = random() % (a.size() - from);
-        const detail::Kernels& kernels = detail::filledKernels();
+        const detail::CompareKernels& kernels = detail::filledCompareKernels();
         for (bool flag : {false, true}) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", " << count << " bytes from " << from
                                             << (flag ? ", lines, exact" : ""));

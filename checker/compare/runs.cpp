@@ -17,7 +17,7 @@ void fetch(Side& side, bool space) {
         return;
     }
     side.bytes = ahead.bytes;
-    side.count = 1 + kernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, space);
+    side.count = 1 + compareKernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, space);
 }
 
 // Uses and consumes `n` bytes of the current piece: kept in the head while it has room,
@@ -87,7 +87,7 @@ bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole) {
         if (!space && equal && !out.scan && out.count == 0 && ans.count == 0 && !out.ended && !ans.ended) {
             View o = look(out.stream), a = look(ans.stream);
             std::size_t n = o.count < a.count ? o.count : a.count;
-            std::size_t k = n == 0 ? 0 : kernels.sameTokens[0](o.bytes, a.bytes, n, exact);
+            std::size_t k = n == 0 ? 0 : compareKernels.sameTokens[0](o.bytes, a.bytes, n, exact);
             if (k != 0) {
                 out.bytes = o.bytes;
                 ans.bytes = a.bytes;
@@ -104,7 +104,7 @@ bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole) {
             break;
         }
         std::size_t n = out.count < ans.count ? out.count : ans.count;
-        if (equal && kernels.differs[0](out.bytes, ans.bytes, n, exact) != n) equal = false;
+        if (equal && compareKernels.differs[0](out.bytes, ans.bytes, n, exact) != n) equal = false;
         use(out, n);
         use(ans, n);
         if (!equal && !whole) break;

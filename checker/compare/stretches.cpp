@@ -34,16 +34,16 @@ bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions&
     // library compares fastest; then the stretch alike after them.
     std::size_t same = 0;
     if (count >= LeastStretch) {
-        same = kernels.differs[0](out.bytes, ans.bytes, count, true);
+        same = compareKernels.differs[0](out.bytes, ans.bytes, count, true);
         if (spaces != Spaces::same || !exact)
-            same += kernels.alikes[0](out.bytes + same, ans.bytes + same, count - same, exact, spaces);
+            same += compareKernels.alikes[0](out.bytes + same, ans.bytes + same, count - same, exact, spaces);
     }
     if (same < LeastStretch) {
         place.lookAgainIn = IdenticalBackoff;
         return false;
     }
     // The output's own bytes give the counts: its LFs, and token starts in both.
-    Stretch stretch = kernels.stretches[0](out.bytes, same, lines);
+    Stretch stretch = compareKernels.stretches[0](out.bytes, same, lines);
     if (stretch.last == 0) return false;
     place.line += stretch.lineEnds;
     if (!lines) place.token += stretch.starts;

@@ -24,7 +24,7 @@ std::size_t wholeTokenLength(View ahead) {
         if (ends != 0) return 1 + static_cast<unsigned>(__builtin_ctz(ends));
     }
 #endif
-    std::size_t more = kernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, false);
+    std::size_t more = compareKernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, false);
     return more == ahead.count - 1 ? 0 : 1 + more;
 }
 
@@ -37,7 +37,7 @@ bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const Toke
     std::size_t ansLength = wholeTokenLength(ans);
     if (ansLength == 0) return false;
     bool sameBytes = outLength == ansLength &&
-                     kernels.differs[0](out.bytes, ans.bytes, outLength, options.caseSensitive) == outLength;
+                     compareKernels.differs[0](out.bytes, ans.bytes, outLength, options.caseSensitive) == outLength;
     found = Found::same;
     // Equal bytes, with letters folded or not, are equal numbers too, or both no number.
     if (!sameBytes) {

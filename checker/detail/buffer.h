@@ -73,52 +73,9 @@ using RunScanner = std::size_t (*)(const unsigned char* from, std::size_t count,
 // each k below `count`, a multiple of 64: the line map's bits.
 using ByteMapper = void (*)(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
 
-// How many of the `count` bytes at `from` continue a run of the comparators' whitespace
-// (`space`) or of token bytes.
-using RunMeasure = std::size_t (*)(const unsigned char* from, std::size_t count, bool space);
-
-// The index of the first of `count` bytes where `a` and `b` differ, letters A-Z and a-z
-// folded to one case unless `exact`; `count` when none differs.
-using Differ = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-
-// How many of the `count` bytes at `a` and `b` go on with one token alike in both: bytes
-// of `a` that are no whitespace and equal those of `b`, letters A-Z and a-z folded to one
-// case unless `exact`. One pass over a long token of both files.
-using TokenMeasure = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-
-// Which whitespace bytes a stretch alike in two files may hold in place of each other.
-enum class Spaces : std::uint8_t {
-    same,        // none: whitespace must be the same bytes
-    any,         // any for any, as between tokens
-    insideLine,  // any but LF for any but LF, as inside lines
-};
-
-// The length of the stretch at the start of `a` and `b`, `count` bytes at most, where each
-// byte of `a` equals the one of `b` (letters A-Z and a-z folded to one case unless
-// `exact`), or both are whitespace that `spaces` lets stand for each other.
-using AlikeMeasure = std::size_t (*)(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                                     Spaces spaces);
-
-// Over the `count` bytes at `from`, the byte before them taken for whitespace: `last`,
-// the end of the last token (the whitespace byte after it), or one past the last LF when
-// `lines`, 0 when there is none; the LFs before `last`; and the tokens that start before
-// `last`, which all end before it.
-struct Stretch {
-    std::uint64_t lineEnds;
-    std::uint64_t starts;
-    std::size_t last;
-};
-using StretchCounter = Stretch (*)(const unsigned char* from, std::size_t count, bool lines);
-
 // Byte by byte: the definitions every kernel follows.
 std::size_t scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
 void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-std::size_t runLengthPlain(const unsigned char* from, std::size_t count, bool space);
-std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-Stretch countStretchPlain(const unsigned char* from, std::size_t count, bool lines);
-std::size_t alikeLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             Spaces spaces);
-std::size_t sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 
 // The kernels: for each, those of this build that the processor runs, fastest first, then
 // the plain one, then null; every one gives the plain one's results, and the first entry
@@ -127,11 +84,6 @@ std::size_t sameTokenLengthPlain(const unsigned char* a, const unsigned char* b,
 struct Kernels {
     RunScanner scanners[3];
     ByteMapper mappers[4];
-    RunMeasure runLengths[3];
-    Differ differs[3];
-    StretchCounter stretches[5];
-    AlikeMeasure alikes[3];
-    TokenMeasure sameTokens[3];
 };
 extern Kernels kernels;
 // The table, filled if no call has filled it yet.

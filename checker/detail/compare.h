@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "checker/compare.h"
+#include "checker/detail/compare_kernels.h"
 #include "checker/real.h"
 #include "checker/stream.h"
 

@@ -2,29 +2,36 @@
 #include "checker/x86/kernels.h"
 
 namespace checker::x86 {
+namespace {
+
+// Appends `kernel` to its list when the processor runs it.
+template <typename List, typename Kernel>
+void addIf(bool runs, List& list, Kernel kernel) {
+    if (runs) append(list, kernel);
+}
+
+}  // namespace
 
 void addKernels(detail::Kernels& table) {
     __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    addIf(avx2, table.scanners, scanRunAvx2);
+    addIf(avx2, table.mappers, mapBytesAvx2);
+    append(table.mappers, mapBytesSse2);
+}
+
+void addCompareKernels(detail::CompareKernels& table) {
+    __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2"), popcnt = __builtin_cpu_supports("popcnt");
-    // Appends `kernel` to its list, fastest first, when the processor runs it.
-    auto add = [](auto& list, auto kernel, bool runs) {
-        if (!runs) return;
-        std::size_t k = 0;
-        while (list[k]) ++k;
-        list[k] = kernel;
-    };
-    add(table.scanners, scanRunAvx2, avx2);
-    add(table.mappers, mapBytesAvx2, avx2);
-    add(table.mappers, mapBytesSse2, true);
-    add(table.runLengths, runLengthSse2, true);
-    add(table.differs, firstDifferenceSse2, true);
-    add(table.alikes, alikeLengthAvx2, avx2);
-    add(table.alikes, alikeLengthSse2, true);
-    add(table.sameTokens, sameTokenLengthAvx2, avx2);
-    add(table.sameTokens, sameTokenLengthSse2, true);
-    add(table.stretches, countStretchAvx2, avx2 && popcnt);
-    add(table.stretches, countStretchPopcnt, popcnt);
-    add(table.stretches, countStretchSse2, true);
+    append(table.runLengths, runLengthSse2);
+    append(table.differs, firstDifferenceSse2);
+    addIf(avx2, table.alikes, alikeLengthAvx2);
+    append(table.alikes, alikeLengthSse2);
+    addIf(avx2, table.sameTokens, sameTokenLengthAvx2);
+    append(table.sameTokens, sameTokenLengthSse2);
+    addIf(avx2 && popcnt, table.stretches, countStretchAvx2);
+    addIf(popcnt, table.stretches, countStretchPopcnt);
+    append(table.stretches, countStretchSse2);
 }
 
 }  // namespace checker::x86

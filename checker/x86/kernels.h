@@ -6,12 +6,22 @@
 #pragma once
 
 #include "checker/detail/buffer.h"
+#include "checker/detail/compare_kernels.h"
 
 namespace checker::x86 {
 
-// Writes the kernels that the processor runs into the table's lists, fastest first,
-// before the plain ones, which the caller adds after them.
+// Write the kernels that the processor runs into the stream's and the comparisons' tables,
+// fastest first, before the plain ones, which the callers add with `append`.
 void addKernels(detail::Kernels& table);
+void addCompareKernels(detail::CompareKernels& table);
+
+// Appends `kernel` to the first free place of `list`.
+template <typename List, typename Kernel>
+void append(List& list, Kernel kernel) {
+    std::size_t k = 0;
+    while (list[k]) ++k;
+    list[k] = kernel;
+}
 
 // 32 and 64 bytes at a time, for processors with AVX2.
 std::size_t scanRunAvx2(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
