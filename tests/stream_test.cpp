@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "checker/readers.h"
 #include "checker/verdict.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
@@ -190,6 +191,40 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
             if (!c.atEnd) {
                 EXPECT_EQ(current, c.current);
             }
+        }
+    }
+}
+
+// The look-ahead is taken when it is looked at: each reader reads its file no further
+// than the byte it needs, so that a read that would fail, as one from a solution that has
+// not written yet would wait, is never made after a line's LF or the token's end, and is
+// made as soon as a byte behind it is looked at. The file's reads fail right after
+// `bytes`, read in every chunk size.
+TEST(CheckedStream, NothingIsReadBeyondWhatAReaderNeeds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(CheckedStream&)> reads;
+        bool faults;  // the reads need a byte behind `bytes`
+    } cases[] = {
+        {"a line to its LF", "line\n", [](CheckedStream& s) { readLine(s); }, false},
+        {"lines to the last LF", "a\nb\r\n", [](CheckedStream& s) { readLine(s), readLine(s); }, false},
+        {"a line to its CR, which must see what follows", "line\r", [](CheckedStream& s) { readLine(s); }, true},
+        {"an integer to the blank after it", "-12 ", [](CheckedStream& s) { readLongInt(s); }, false},
+        {"an integer at the end, which must see what follows", "-12", [](CheckedStream& s) { readLongInt(s); }, true},
+        {"a token to its stop", "abc\n", [](CheckedStream& s) { readToken(s, EmptySet, LineEnds); }, false},
+        {"an advance over the last byte", "x", [](CheckedStream& s) { advance(s); }, false},
+        {"an end test after it", "x", [](CheckedStream& s) { advance(s), isAtEnd(s); }, true},
+        {"blanks up to a letter", "  \n\tx", [](CheckedStream& s) { skipChars(s, Blanks); }, false},
+        {"blanks up to the end", "  \n\t", [](CheckedStream& s) { skipChars(s, Blanks); }, true},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t chunk : chunkSizes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", chunk " << chunk);
+            fake::FakeFile file{c.bytes};
+            file.faultAt = c.bytes.size();
+            InProcessRun run = overFile(output, file, chunk, c.reads);
+            EXPECT_EQ(run.exitCode, c.faults ? 5 : -1) << run.console;
         }
     }
 }
