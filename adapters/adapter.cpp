@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "checker/text.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 
 namespace adapters {
+namespace {
+
+constexpr checker::Cp866 noAnswerFile{"Отсутствует файл ответа ("};
+
+}  // namespace
 
 void Utf8::add(std::string_view ascii) {
     std::size_t taken = std::min(ascii.size(), sizeof bytes - length);
@@ -36,6 +43,18 @@ Utf8 describe(const checker::Verdict& verdict, const Form& form) {
     message.add(" ");
     message.addShown(checker::view(verdict.comment), form);
     return message;
+}
+
+void requireAnswerFile(const char* answer) {
+    platform::File file{};
+    if (platform::openForReading(file, answer)) {
+        platform::closeFile(file);
+        return;
+    }
+    checker::Text message = checker::makeText(noAnswerFile);
+    checker::append(message, platform::shownName(answer));
+    checker::append(message, ")");
+    checker::quit(checker::checkerFailure, message);
 }
 
 }  // namespace adapters

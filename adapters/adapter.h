@@ -33,4 +33,9 @@ struct Utf8 {
 // The verdict text and, after a blank, the comment when there is one, in `form`.
 Utf8 describe(const checker::Verdict& verdict, const Form& form);
 
+// Ends the run as a checker failure naming the file unless `answer` opens for reading as
+// a file. The Kattis and CMS formats require the answer file: one that is missing, or a
+// folder, is the jury's fault, where the own protocol reads it as an empty file.
+void requireAnswerFile(const char* answer);
+
 }  // namespace adapters

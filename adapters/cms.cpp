@@ -80,6 +80,7 @@ void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options ch
     options = chosen;
     if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, badMaximum);
     if (argc != 4) quit(checkerFailure, usage);
+    requireAnswerFile(argv[2]);
     checker::runOver(argv[1], argv[3], argv[2], routine);
 }
 

@@ -103,6 +103,7 @@ void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagRea
     platform::File team{};
     if (!platform::openForReading(team, standardInput)) quit(checkerFailure, noStandardInput);
     platform::closeFile(team);
+    requireAnswerFile(argv[2]);
     checker::runOver(argv[1], standardInput, argv[2], routine);
 }
 

@@ -183,6 +183,36 @@ TEST(KattisAdapter, NoStandardInputIsAJudgeErrorNotARejection) {
     EXPECT_FALSE(run.scored);
 }
 
+// The Kattis and CMS formats require the answer file: a missing one, or a folder in its
+// place, is the jury's fault and never judges an empty output as right. The own protocol
+// keeps its rule that a missing answer reads as empty.
+TEST(Adapters, AMissingAnswerFileIsAJuryFaultInTheOtherProtocolsOnly) {
+    for (const char* answer : {"missing", "folder"}) {
+        SCOPED_TRACE(answer);
+        TempDir dir;
+        fs::create_directory(dir.path("feedback"));
+        fs::create_directory(dir.path("folder"));
+        std::string input = dir.write("input", ""), output = dir.write("output", "");
+        const std::string message = std::string("ОШИБКА Отсутствует файл ответа (") + answer + ")\n";
+
+        for (const char* program : {CHECK_KATTIS, PROBE_KATTIS}) {
+            ProcessRun kattis = runProgram(program, {input, answer, "feedback/"},
+                                           {.standardInput = output.c_str(), .workingDirectory = dir.path().c_str()});
+            EXPECT_EQ(kattis.exitCode, judgeError);
+            EXPECT_EQ(kattis.standardError, message);
+            EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
+        }
+        for (const char* program : {CHECK_CMS, PROBE_CMS}) {
+            ProcessRun cms = runProgram(program, {input, answer, output}, {.workingDirectory = dir.path().c_str()});
+            EXPECT_EQ(cms.exitCode, evaluationError);
+            EXPECT_EQ(cms.standardOutput, "");
+            EXPECT_EQ(cms.standardError, message);
+        }
+        ProcessRun own = runProgram(CHECK, {input, output, answer}, {.workingDirectory = dir.path().c_str()});
+        EXPECT_EQ(own.exitCode, 0);
+    }
+}
+
 struct CmsRun {
     ProcessRun process;
     std::vector<std::string> files;  // everything in the test's folder afterwards
