@@ -21,7 +21,9 @@ struct Form {
 
 // A message in UTF-8 for a judging system, built from code page 866 texts.
 struct Utf8 {
-    char bytes[2048];    // room for two texts of 255 bytes at four bytes each, and more
+    // Room for two texts of 255 bytes at four bytes each, twice (CMS's line for the
+    // contestant and its line for the admins), and their prefix and line ends.
+    char bytes[4224];
     std::size_t length;  // bytes in use
 
     void add(std::string_view ascii);

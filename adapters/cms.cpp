@@ -45,14 +45,23 @@ checker::Text fraction(int points) {
     return score;
 }
 
-// The score on standard output, and one line for the contestant on standard error: the
-// standard message, or the verdict and comment.
+// CMS shows its admins every later line of standard error that starts so, sanitized as
+// the first line is.
+constexpr std::string_view adminPrefix = "ADMIN_MESSAGE: ";
+
+// The score on standard output; on standard error one line for the contestant, the
+// standard message or the verdict and comment, then the verdict and comment for the
+// admins, so that they see the first difference whatever the contestant sees.
 [[noreturn]] void tell(const checker::Verdict& verdict, std::string_view standard, checker::Text score) {
     Utf8 message{};
+    Utf8 admin = describe(verdict, messageForm);
     if (options.showComment && verdict.comment.length > 0)
-        message = describe(verdict, messageForm);
+        message = admin;
     else
         message.add(standard);
+    message.add("\n");
+    message.add(adminPrefix);
+    message.add(admin.view());
     message.add("\n");
     checker::append(score, "\n");
     bool told = platform::writeStandard(platform::StandardStream::output, checker::view(score)) &&

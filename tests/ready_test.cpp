@@ -66,7 +66,8 @@ TEST(ReadyCheckers, EachProtocol) {
         ProcessRun cms = runProgram(row.program->cms, {input, answer, output});
         EXPECT_EQ(cms.exitCode, 0);
         EXPECT_EQ(cms.standardOutput, row.score);
-        EXPECT_EQ(cms.standardError, row.message);
+        // The admins read the judge message's verdict and comment.
+        EXPECT_EQ(cms.standardError, row.message + "ADMIN_MESSAGE: " + row.judgeMessage);
     }
 }
 
