@@ -176,6 +176,32 @@ TEST(KattisAdapter, AWrongCommandLineIsAJudgeErrorNeverAnAcceptance) {
     }
 }
 
+// The folder's name and "/judgemessage.txt" must fit in 4,095 bytes, the most a Linux
+// path may hold: a name that fits to the last byte is written, one byte more is refused
+// before any byte is copied. Slashes repeated inside the name make the lengths exact.
+TEST(KattisAdapter, TheFeedbackFolderNameFitsToTheLastByte) {
+    TempDir dir;
+    fs::create_directory(dir.path("feedback"));
+    std::string input = dir.write("input", told(0, "")), answer = dir.write("answer", ""),
+                output = dir.write("output", "");
+    struct Case {
+        std::size_t length;  // of the folder's name as given
+        bool slash;          // the name ends with one
+        bool fits;
+    } cases[] = {{4078, false, true}, {4079, false, false}, {4079, true, true}, {4080, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.slash ? " with" : " without") << " a slash");
+        std::string last = c.slash ? "feedback/" : "feedback";
+        std::string folder = dir.path() + std::string(c.length - dir.path().size() - last.size(), '/') + last;
+        ASSERT_EQ(folder.size(), c.length);
+        fs::remove(dir.path("feedback/judgemessage.txt"));
+        ProcessRun run = runProgram(PROBE_KATTIS, {input, answer, folder}, {.standardInput = output.c_str()});
+        EXPECT_EQ(run.exitCode, c.fits ? accepted : judgeError);
+        EXPECT_EQ(run.standardError, c.fits ? "" : "ОШИБКА Слишком длинное имя папки отзыва\n");
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), c.fits ? "ok\n" : "");
+    }
+}
+
 TEST(KattisAdapter, NoStandardInputIsAJudgeErrorNotARejection) {
     KattisRun run = runKattis(PROBE_KATTIS, told(0, ""), "", "", {"feedback/"}, {.closedStandardInput = true});
     EXPECT_EQ(run.process.exitCode, judgeError);
