@@ -32,7 +32,18 @@ struct Utf8 {
     std::string_view view() const { return {bytes, length}; }
 };
 
-// The verdict text and, after a blank, the comment when there is one, in `form`.
+// The language of the verdicts and of the adapters' own messages: the library's Russian,
+// or English for the programs whose comments are English, read by judges who expect it.
+// Set by the run before anything can end it.
+extern bool inEnglish;
+
+// `russian` or `english`, by the language of the run.
+inline std::string_view inLanguage(std::string_view russian, std::string_view english) {
+    return inEnglish ? english : russian;
+}
+
+// The verdict text and, after a blank, the comment when there is one, in `form`. In
+// English the verdict is named in words and a colon comes before the comment.
 Utf8 describe(const checker::Verdict& verdict, const Form& form);
 
 // Ends the run as a checker failure naming the file unless `answer` opens for reading as

@@ -17,11 +17,17 @@ constexpr int rejected = 43;
 constexpr int judgeError = 1;  // any code but 42 and 43
 
 constexpr checker::Cp866 usage{"Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
+constexpr std::string_view usageInEnglish = "usage: validator <input file> <answer file> <feedback folder>/ < <output file>";
 constexpr checker::Cp866 noFlags{"Программа проверки не принимает флагов"};
+constexpr std::string_view noFlagsInEnglish = "this validator takes no flags";
 constexpr checker::Cp866 longFolder{"Слишком длинное имя папки отзыва"};
+constexpr std::string_view longFolderInEnglish = "the feedback folder's name is too long";
 constexpr checker::Cp866 negativePoints{"Отрицательное число баллов"};
+constexpr std::string_view negativePointsInEnglish = "negative points";
 constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
+constexpr std::string_view unwritableInEnglish = "a file in the feedback folder could not be written";
 constexpr checker::Cp866 noStandardInput{"Стандартный ввод с выходным файлом не открывается"};
+constexpr std::string_view noStandardInputInEnglish = "standard input, the output file, does not open";
 
 // The team's output: the validator's standard input.
 constexpr char standardInput[] = "/dev/stdin";
@@ -76,32 +82,33 @@ checker::Text score(int points) {
 void report(const checker::Verdict& verdict) {
     if (verdict.code == checkerFailure) judgeErrorWith(verdict);
     bool partial = checker::isPartialCredit(verdict.code);
-    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
+    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, inLanguage(negativePoints, negativePointsInEnglish));
 
     Utf8 message = describe(verdict, judgeMessageForm);
     message.add("\n");
-    if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, unwritable);
+    if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, inLanguage(unwritable, unwritableInEnglish));
     if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
     if (!platform::writeNewFile(scoreFile, checker::view(score(checker::pointsOf(verdict.code)))))
-        quit(checkerFailure, unwritable);
+        quit(checkerFailure, inLanguage(unwritable, unwritableInEnglish));
     platform::exitProcess(accepted);
 }
 
 }  // namespace
 
-void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags) {
+void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, bool english) {
     platform::initialise(argc, argv);
+    inEnglish = english;
     checker::reportWith(report);
-    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
-    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, longFolder);
+    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, inLanguage(usage, usageInEnglish));
+    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, inLanguage(longFolder, longFolderInEnglish));
     if (argc > 4) {
-        if (flags == nullptr) quit(checkerFailure, noFlags);
+        if (flags == nullptr) quit(checkerFailure, inLanguage(noFlags, noFlagsInEnglish));
         flags(argc - 4, argv + 4);
     }
     // The checker would take an output it cannot open for a missing one, and reject it:
     // with standard input closed, or no /dev in the sandbox, no output was given at all.
     platform::File team{};
-    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, noStandardInput);
+    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, inLanguage(noStandardInput, noStandardInputInEnglish));
     platform::closeFile(team);
     requireAnswerFile(argv[2]);
     checker::runOver(argv[1], standardInput, argv[2], routine);
