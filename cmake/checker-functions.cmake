@@ -5,7 +5,8 @@
 #
 # makes <name>, the checker with its own command line and result file, and the adapters
 # <name>-kattis and <name>-cms from the same routine where the adapters are built (not
-# on Windows, where those judging systems do not run); checker_add_adapters makes the
+# on Windows, where those judging systems do not run), with the Kattis form ready to
+# register (checker_add_registration, below); checker_add_adapters makes the
 # adapters alone, for a checker that has its own main. ROUTINE is the routine's
 # qualified name, HEADER the header that declares it (relative to the calling folder or
 # an include name), SOURCES the files that define it. CMS passes no options, so a CMS
@@ -56,6 +57,28 @@ int main(int argc, char** argv) { @start@; }
   checker_link_program(${target})
 endfunction()
 
+# Ready to register: after each build of `program`, a Kattis form, <build>/kattis/<name>/
+# holds it as `run` beside an executable `build` that does nothing, since problem package
+# tools take a folder as a program only when it holds a `build` (or a source to compile),
+# and <build>/domjudge/<name>.zip holds the same two files for DOMjudge's "compare"
+# executables. The zip keeps the files' modes, so both are executable when unpacked.
+function(checker_add_registration name program)
+  set(folder ${PROJECT_BINARY_DIR}/kattis/${name})
+  set(zip ${PROJECT_BINARY_DIR}/domjudge/${name}.zip)
+  file(CONFIGURE OUTPUT ${folder}/build CONTENT [[
+#!/bin/sh
+# Nothing to build: `run` beside this file is the validator, ready to run.
+]])
+  file(CHMOD ${folder}/build PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/domjudge)
+  add_custom_command(TARGET ${program} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}> ${folder}/run
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip run build
+    VERBATIM)
+endfunction()
+
 macro(_checker_parse_arguments)
   cmake_parse_arguments(PARSE_ARGV 1 arg "CMS_SHOW_COMMENT" "ROUTINE;HEADER;CMS_MAX_POINTS" "SOURCES")
   if(NOT arg_ROUTINE OR NOT arg_HEADER OR NOT arg_SOURCES)
@@ -83,6 +106,7 @@ function(checker_add_adapters name)
   _checker_add_program(${name}-cms adapters/cms.h
     "adapters::cms::run(argc, argv, ${arg_ROUTINE}, {${arg_CMS_MAX_POINTS}, ${show}})"
     ${arg_HEADER} checker::adapters ${arg_SOURCES})
+  checker_add_registration(${name} ${name}-kattis)
 endfunction()
 
 function(checker_add_checker name)
@@ -211,5 +235,6 @@ function(checker_add_comparison name kind)
       "adapters::kattis::run(argc, argv, ${routine}, ${flags}, ${in_english})" checker::adapters)
     _checker_add_comparison_program(${name}-cms "${options}" ${other_language} adapters/cms.h
       "adapters::cms::run(argc, argv, ${routine}, {0, false, ${in_english}})" checker::adapters)
+    checker_add_registration(${name} ${name}-kattis)
   endif()
 endfunction()

@@ -72,6 +72,17 @@ foreach(page check-tokens check-lines)
     install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
   endif()
 endforeach()
+# Every Kattis form ready to register: its problem-package folder (`run` and `build`) and
+# its DOMjudge zip, under share/answer-checker.
+if(TARGET checker::adapters)
+  set(checker_registration_dir ${CMAKE_INSTALL_DATADIR}/answer-checker)
+  foreach(name check check-tokens check-lines)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/kattis/${name}/run ${PROJECT_BINARY_DIR}/kattis/${name}/build
+            DESTINATION ${checker_registration_dir}/kattis/${name} COMPONENT programs)
+    install(FILES ${PROJECT_BINARY_DIR}/domjudge/${name}.zip DESTINATION ${checker_registration_dir}/domjudge
+            COMPONENT programs)
+  endforeach()
+endif()
 install(FILES checker/compare.h checker/real.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker
         COMPONENT development)
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)

@@ -131,6 +131,16 @@ expect "near-russian-kattis on far" feedback/judgemessage.txt \
 expect "near-russian on far" "$run/err" 'WA Неверный ответ Строка 1, слово 1: "1.02" вместо "1", вне допуска \r\n' cp866
 cd "$work"
 
+# The Kattis forms of both functions are ready to register in the jury's own build.
+for name in equal near near-russian; do
+  for file in kattis/$name/run kattis/$name/build; do
+    [ -x "$work/build/$file" ] || { echo "$file is not made, or not executable" >&2; failures=$((failures + 1)); }
+  done
+  [ -s "$work/build/domjudge/$name.zip" ] || { echo "domjudge/$name.zip is not made" >&2; failures=$((failures + 1)); }
+  cmp -s "$work/build/kattis/$name/run" "$work/build/$name-kattis" ||
+    { echo "kattis/$name/run is not $name-kattis" >&2; failures=$((failures + 1)); }
+done
+
 # Judging systems run the adapters in sandboxes that hold nothing else: no loader. A
 # sanitizer's runtime is a shared library, so a sanitized build is dynamic.
 case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms near near-kattis near-cms" ;; esac
