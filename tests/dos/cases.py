@@ -49,7 +49,8 @@ class Case:
     read_only: bool = False         # the files made read-only
     leave: int = None               # the free memory that the program finds, in paragraphs
     refusal: bytes = None           # the start-up's message when it refuses to run, or ends it
-    interrupt: str = None           # "C" or "B": a Ctrl-C or Ctrl-Break at the first read
+    interrupt: str = None           # "C" or "B": a Ctrl-C or Ctrl-Break at the first read;
+                                    # "S": the first write finds the disk full (Linux: /dev/full)
     separator: str = " "            # between the arguments in the command tail
 
 
@@ -111,6 +112,8 @@ CASES = [
          refusal=cp866("ОШИБКА Прервано: Ctrl-C или Ctrl-Break \r\n")),
     Case("Ctrl-Break", example("accepted"), interrupt="B", fill=(0x1E, 9, 0),
          refusal=cp866("ОШИБКА Прервано: Ctrl-C или Ctrl-Break \r\n")),
+    # A result file that a full disk takes no byte of is the result file's failure.
+    Case("result file on a full disk", example("accepted"), interrupt="S", colour=LIGHT_RED, fill=(0x1E, 11, 0)),
     # A tab divides the command line as a blank does.
     Case("arguments divided by tabs", example("wrong-count"), separator="\t"),
 ]
@@ -229,6 +232,8 @@ def main():
         here, probe = "C%02d" % k, "P%02d" % k
         for folder in (os.path.join(root, here), os.path.join(root, probe), os.path.join(linux, here)):
             make_files(folder, case)
+        if case.interrupt == "S":
+            os.symlink("/dev/full", os.path.join(linux, here, "RES.TXT"))
         tail = case.separator.join(case.args)
         attribute, row, column = case.fill
         leave = "/LEAVE=%d " % case.leave if case.leave else ""
@@ -268,7 +273,8 @@ def main():
         if speaker != "off":
             problems.append("speaker left on")
         dos_result = read(os.path.join(root, here, "RES.TXT"))
-        linux_result = read(os.path.join(linux, here, "RES.TXT"))
+        # /dev/full keeps nothing, as the full disk kept nothing of the file it created.
+        linux_result = b"" if case.interrupt == "S" else read(os.path.join(linux, here, "RES.TXT"))
         if dos_result != linux_result:
             problems.append("result file %r, Linux %r" % (dos_result, linux_result))
         result = "none" if linux_result is None else ("old, kept" if linux_result == OLD_RESULT else "same bytes")

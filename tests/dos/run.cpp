@@ -1,8 +1,9 @@
-// RUN [/LEAVE=<paragraphs>] [/BREAK=C|B] <record file> <program> [<command tail>]: runs
+// RUN [/LEAVE=<paragraphs>] [/BREAK=C|B|S] <record file> <program> [<command tail>]: runs
 // the program (its whole name, as DOS's exec takes it) with the rest of the command line as
 // its tail, exactly as given, with no more free memory than the paragraphs (of 16 bytes)
 // when /LEAVE is given; with /BREAK, at the program's first read of a file, does what DOS
-// does when it finds a Ctrl-C (C) or a Ctrl-Break (B) there. It writes one line to the
+// does when it finds a Ctrl-C (C) or a Ctrl-Break (B) there, or at its first write what
+// DOS does on a full disk (S). It writes one line to the
 // record file: the exit code, how the program ended (0 by
 // itself, 1 by Ctrl-C, 2 by a critical error, 3 staying resident), and the speaker's two
 // bits of port 61h after it, which a program that stopped its tone leaves at 0. When the
@@ -47,27 +48,42 @@ dosExec:
     .code16gcc
 )");
 
-// /BREAK: a hook of int 21h that, at the first read (AH=3Fh), issues int 23h with the
-// caller's registers and stack, as DOS does when it finds a Ctrl-C during a call, and
-// then lets the call go on, as DOS does when the handler returns. For a Ctrl-Break the
-// keyboard's int 1Bh comes first, as the BIOS issues it. dosHookBreak(kind) installs the
-// hook armed with 'C' or 'B'; dosUnhookBreak puts DOS's vector back.
+// /BREAK: a hook of int 21h. With C or B, at the first read (AH=3Fh) it issues int 23h
+// with the caller's registers and stack, as DOS does when it finds a Ctrl-C during a
+// call, and then lets the call go on, as DOS does when the handler returns; for a
+// Ctrl-Break the keyboard's int 1Bh comes first, as the BIOS issues it. With S, the first
+// write (AH=40h) writes nothing and returns 0 bytes without an error, as DOS does on a
+// full disk. dosHookBreak(kind) installs the hook armed with the letter; dosUnhookBreak
+// puts DOS's vector back.
 extern "C" void dosHookBreak(unsigned kind);
 extern "C" void dosUnhookBreak();
 asm(R"(
     .pushsection .text.dosBreakHook, "ax", @progbits
     .code16
 dosBreakHook:
-    cmpb $0x3f, %ah
-    jne 2f
     cmpb $0, %cs:.LbreakKind
-    je 2f
+    je 3f
+    cmpb $0x40, %ah
+    je 4f
+    cmpb $0x3f, %ah
+    jne 3f
+    cmpb $0x53, %cs:.LbreakKind  # 'S' waits for a write
+    je 3f
     cmpb $0x42, %cs:.LbreakKind  # 'B'
     movb $0, %cs:.LbreakKind
     jne 1f
     int $0x1b
 1:  int $0x23
-2:  ljmp *%cs:.LdosVector
+3:  ljmp *%cs:.LdosVector
+4:  cmpb $0x53, %cs:.LbreakKind
+    jne 3b
+    movb $0, %cs:.LbreakKind
+    xorw %ax, %ax
+    pushw %bp
+    movw %sp, %bp
+    andw $0xfffe, 6(%bp)  # the caller's carry flag: no error
+    popw %bp
+    iret
 
     .globl dosHookBreak
 dosHookBreak:
