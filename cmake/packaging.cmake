@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, and the Debian packages that CPack makes of it.
 #
-# Two components: `programs` (check, its adapters and the man page) for the machines that
-# judge, and `development` (the headers, the static libraries, the CMake package) for a
-# jury that writes the next checker. A new checker's CMakeLists.txt then needs only
+# Two components: `programs` (the nine programs, the registration folders and zips and the
+# man pages) for the machines that judge, and `development` (the headers, the static
+# libraries, the CMake package) for a jury that writes the next checker. A new checker's CMakeLists.txt then needs only
 #     find_package(checker REQUIRED)
 #     checker_add_checker(<name> ROUTINE ... HEADER ... SOURCES ...)
 # or target_link_libraries(<program> PRIVATE checker::checker) for a main of its own.
@@ -112,8 +112,13 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
 # The long descriptions; the summary above is both packages' synopsis.
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION [[check compares a contestant's output with the jury's answer and reports the
 verdict by exit code and result file; check-kattis and check-cms speak the
-Kattis (DOMjudge) and CMS protocols. Every program is linked statically and
-needs nothing beside it.]])
+Kattis (DOMjudge) and CMS protocols. The ready checkers check-tokens and
+check-lines compare token by token and line by line as the judging systems'
+default comparators do, with their forms check-tokens-kattis,
+check-tokens-cms, check-lines-kattis and check-lines-cms. Each Kattis form is
+also ready to register, under /usr/share/answer-checker: a problem package
+folder and a DOMjudge zip. Every program is linked statically and needs
+nothing beside it.]])
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME answer-checker-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[Headers, static libraries and a CMake package, find_package(checker), for
 writing a new checker that supplies only its routine, with a CMake function
