@@ -9,7 +9,8 @@
 namespace adapters {
 namespace {
 
-constexpr checker::Cp866 noAnswerFile{"Отсутствует файл ответа ("};
+constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
+constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
 
 // The verdict in English words; a partial credit's points after it.
 Utf8 englishVerdict(const checker::Verdict& verdict) {
@@ -82,7 +83,7 @@ void requireAnswerFile(const char* answer) {
         platform::closeFile(file);
         return;
     }
-    checker::Text message = checker::makeText(inLanguage(noAnswerFile, "no answer file ("));
+    checker::Text message = checker::makeText(inLanguage(noAnswerFile));
     checker::append(message, platform::shownName(answer));
     checker::append(message, ")");
     checker::quit(checker::checkerFailure, message);

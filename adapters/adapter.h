@@ -37,10 +37,14 @@ struct Utf8 {
 // Set by the run before anything can end it.
 extern bool inEnglish;
 
-// `russian` or `english`, by the language of the run.
-inline std::string_view inLanguage(std::string_view russian, std::string_view english) {
-    return inEnglish ? english : russian;
-}
+// One of the adapters' own messages in both languages.
+struct Message {
+    std::string_view russian;  // code page 866 bytes
+    std::string_view english;
+};
+
+// The message in the language of the run.
+inline std::string_view inLanguage(const Message& message) { return inEnglish ? message.english : message.russian; }
 
 // The verdict text and, after a blank, the comment when there is one, in `form`. In
 // English the verdict is named in words and a colon comes before the comment.

@@ -12,14 +12,14 @@ using checker::quit;
 
 constexpr int evaluationError = 1;  // any code but 0
 
-constexpr checker::Cp866 usage{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
-constexpr std::string_view usageInEnglish = "usage: checker <input file> <answer file> <output file>";
-constexpr checker::Cp866 noMaximum{"Частичный балл, а наибольшее число баллов не задано"};
-constexpr std::string_view noMaximumInEnglish = "partial credit, and no maximum of points was set";
-constexpr checker::Cp866 beyondMaximum{"Число баллов вне пределов от 0 до наибольшего"};
-constexpr std::string_view beyondMaximumInEnglish = "points beyond 0 to the maximum";
-constexpr checker::Cp866 badMaximum{"Наибольшее число баллов вне пределов от 1 до 121"};
-constexpr std::string_view badMaximumInEnglish = "the maximum of points is beyond 1 to 121";
+constexpr checker::Cp866 usageInRussian{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
+constexpr Message usage{usageInRussian, "usage: checker <input file> <answer file> <output file>"};
+constexpr checker::Cp866 noMaximumInRussian{"Частичный балл, а наибольшее число баллов не задано"};
+constexpr Message noMaximum{noMaximumInRussian, "partial credit, and no maximum of points was set"};
+constexpr checker::Cp866 beyondMaximumInRussian{"Число баллов вне пределов от 0 до наибольшего"};
+constexpr Message beyondMaximum{beyondMaximumInRussian, "points beyond 0 to the maximum"};
+constexpr checker::Cp866 badMaximumInRussian{"Наибольшее число баллов вне пределов от 1 до 121"};
+constexpr Message badMaximum{badMaximumInRussian, "the maximum of points is beyond 1 to 121"};
 
 // CMS reads the first line of standard error, and fails the evaluation on a message that
 // holds any character from U+007F to U+00BF: bytes that a screen shows as one of them
@@ -80,8 +80,8 @@ void report(const checker::Verdict& verdict) {
     if (verdict.code == checker::ok) tell(verdict, "translate:success", checker::makeText("1.0"));
     if (!checker::isPartialCredit(verdict.code)) tell(verdict, "translate:wrong", checker::makeText("0.0"));
     int points = checker::pointsOf(verdict.code);
-    if (options.maxPoints == 0) quit(checkerFailure, inLanguage(noMaximum, noMaximumInEnglish));
-    if (points < 0 || points > options.maxPoints) quit(checkerFailure, inLanguage(beyondMaximum, beyondMaximumInEnglish));
+    if (options.maxPoints == 0) quit(checkerFailure, inLanguage(noMaximum));
+    if (points < 0 || points > options.maxPoints) quit(checkerFailure, inLanguage(beyondMaximum));
     tell(verdict, "translate:partial", fraction(points));
 }
 
@@ -92,8 +92,8 @@ void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options ch
     checker::reportWith(report);
     options = chosen;
     inEnglish = options.english;
-    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum, badMaximumInEnglish));
-    if (argc != 4) quit(checkerFailure, inLanguage(usage, usageInEnglish));
+    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum));
+    if (argc != 4) quit(checkerFailure, inLanguage(usage));
     requireAnswerFile(argv[2]);
     checker::runOver(argv[1], argv[3], argv[2], routine);
 }

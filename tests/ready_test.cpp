@@ -99,7 +99,8 @@ TEST(ReadyCheckers, KattisFlags) {
         // Each whitespace byte of a run is named, as its bytes would act on a screen.
         {CHECK_TOKENS_KATTIS, "a\t\v\f\r\n b", "a\nb", {"space_change_sensitive"}, 43,
          "Presentation error: line 1, after token 1: whitespace \"\\t\\v\\f\\r\\n \" instead of \"\\n\"\n"},
-        {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance"}, 1, "Checker failure: no value after the flag float_tolerance\n"},
+        {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance"}, 1,
+         "Checker failure: no value after the flag float_tolerance\n"},
         {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance", "nan"}, 1,
          "Checker failure: the flag's value is no finite number: nan\n"},
         {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance", "1e999"}, 1,
