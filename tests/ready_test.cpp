@@ -127,6 +127,28 @@ TEST(ReadyCheckers, KattisFlags) {
     }
 }
 
+// The Kattis and CMS forms require the answer file, in English for their judges; the own
+// form reads a missing one as empty, which an empty output matches.
+TEST(ReadyCheckers, AMissingAnswerFileIsAJuryFaultInTheOtherForms) {
+    for (const Program* program : {&tokensProgram, &linesProgram}) {
+        TempDir dir;
+        std::string input = dir.write("input", ""), output = dir.write("output", "");
+        const std::string message = "Checker failure: no answer file (" + dir.path("answer") + ")\n";
+        std::filesystem::create_directory(dir.path("feedback"));
+        ProcessOptions fromOutput;
+        fromOutput.standardInput = output.c_str();
+        ProcessRun kattis =
+            runProgram(program->kattis, {input, dir.path("answer"), dir.path("feedback") + "/"}, fromOutput);
+        EXPECT_EQ(kattis.exitCode, 1);
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
+        ProcessRun cms = runProgram(program->cms, {input, dir.path("answer"), output});
+        EXPECT_EQ(cms.exitCode, 1);
+        EXPECT_EQ(cms.standardOutput, "");
+        EXPECT_EQ(cms.standardError, message);
+        EXPECT_EQ(runProgram(program->own, {input, output, dir.path("answer")}).exitCode, 0);
+    }
+}
+
 // A contestant's bytes reach each protocol in a form it takes: as they are in the result
 // file; for the other systems' judges, every byte outside printable ASCII as \xHH, a
 // token cut where its escapes fill the room of one.
