@@ -1,5 +1,6 @@
 // Comparing the contestant's output with the jury's answer token by token (numbers with a
-// tolerance) or line by line, as the ready checkers do. Neither a token nor a line is
+// tolerance) or line by line, as the ready checkers do, with the judging systems'
+// comparators' whitespace (`ComparatorWhitespace`). Neither a token nor a line is
 // held whole: both streams are compared piece by piece from their buffers, so tokens and
 // lines of any length take flat memory, and only their first bytes are kept for a comment.
 #pragma once
@@ -10,11 +11,6 @@
 #include "checker/text.h"
 
 namespace checker {
-
-// The comparisons' whitespace: tab, LF, vertical tab, form feed, CR and blank. A token is
-// a run of other bytes (26 ends the stream and is none).
-inline constexpr CharSet Whitespace{9, 10, 11, 12, 13, 32};
-constexpr bool isWhitespace(unsigned char b) { return b <= ' ' && ((0x100003E00ull >> b) & 1) != 0; }
 
 // How two token streams are compared.
 struct TokenOptions {
@@ -71,26 +67,5 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
 // inside a line and letter case as they are, a line ending at LF only. When one stream has
 // no line left, the other's must hold whitespace alone.
 Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place);
-
-namespace detail {
-// How many of the `count` bytes at `from` continue a run: whitespace when `space`, else
-// token bytes; a 26 stops either. The vector steps and the plain loop give the same count.
-std::size_t runLength(const unsigned char* from, std::size_t count, bool space);
-std::size_t runLengthPlain(const unsigned char* from, std::size_t count, bool space);
-
-// The index of the first of `count` bytes where `a` and `b` differ, letters folded to one
-// case unless `exact`; `count` when none differs. Vector and plain give the same index.
-std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-
-// Over the `count` bytes at `from`, cut before a 26, the byte before them taken for
-// whitespace: `last`, the end of the last token (the whitespace byte after it), or one past
-// the last LF when `lines`, 0 when there is none; the LFs before `last`; and the tokens
-// that start before `last`, which all end before it. Vector and plain give the same counts.
-void countStretch(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
-                  std::uint64_t& starts, std::size_t& last);
-void countStretchPlain(const unsigned char* from, std::size_t count, bool lines, std::uint64_t& lineEnds,
-                       std::uint64_t& starts, std::size_t& last);
-}  // namespace detail
 
 }  // namespace checker

@@ -40,4 +40,4 @@ std::optional<std::int32_t> parseLongInt(const Text& text);
 
 // The common cases of `readLine` and `readLongInt`, inline so that a caller's loop makes
 // no call for them.
-#include "checker/readers_inline.h"
+#include "checker/detail/readers_inline.h"

@@ -32,10 +32,10 @@ std::string_view fileNameOf(std::string_view path) {
     quit(checkerFailure, comment);
 }
 
-void openStreams(const char* inputName, const char* outputName, const char* answerName) {
-    open(inputStream, inputName, input);
-    open(outputStream, outputName, output);
-    open(answerStream, answerName, answer);
+void openStreams(const char* inputName, const char* outputName, const char* answerName, FileEnd rule) {
+    open(inputStream, inputName, input, rule);
+    open(outputStream, outputName, output, rule);
+    open(answerStream, answerName, answer, rule);
 }
 
 [[noreturn]] void runRoutine(CheckerRoutine routine) {
@@ -45,22 +45,23 @@ void openStreams(const char* inputName, const char* outputName, const char* answ
 
 }  // namespace
 
-void initChecker() {
+void initChecker(FileEnd rule) {
     int count = platform::argumentCount();
     if (count != 3 && count != 4) usageFailure();
     resultFileName = count == 4 ? platform::argument(4) : nullptr;
-    openStreams(platform::argument(1), platform::argument(2), platform::argument(3));
+    openStreams(platform::argument(1), platform::argument(2), platform::argument(3), rule);
 }
 
-void runChecker(int argc, char** argv, CheckerRoutine routine) {
+void runChecker(int argc, char** argv, CheckerRoutine routine, FileEnd rule) {
     platform::initialise(argc, argv);
-    initChecker();
+    initChecker(rule);
     runRoutine(routine);
 }
 
-void runOver(const char* inputName, const char* outputName, const char* answerName, CheckerRoutine routine) {
+void runOver(const char* inputName, const char* outputName, const char* answerName, CheckerRoutine routine,
+             FileEnd rule) {
     resultFileName = nullptr;
-    openStreams(inputName, outputName, answerName);
+    openStreams(inputName, outputName, answerName, rule);
     runRoutine(routine);
 }
 

@@ -1,10 +1,9 @@
 #include "checker/stream.h"
 
 #include <algorithm>
+#include <cstring>
 
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/kernels.h"
-#endif
+extern "C" const char CHECKER_BUILD_SYMBOL = 0;
 
 namespace checker {
 namespace {
@@ -14,16 +13,29 @@ constexpr Cp866 openFault{"Ошибка открытия файла "};
 constexpr Cp866 readFault{"Ошибка чтения файла"};
 constexpr Cp866 pastEnd{"Чтение после конца файла"};
 
+constexpr auto Front = static_cast<std::uint32_t>(detail::BufferFront);
+
+// An empty buffer, whose next block is read at bytes + BufferFront.
+void empty(detail::StreamBuffer& f) {
+    f.next = f.end = Front;
+    f.lineQuickEnd = 0;
+}
+
 }  // namespace
 
 constinit CheckedStream inputStream{};
 constinit CheckedStream outputStream{};
 constinit CheckedStream answerStream{};
 
-void open(CheckedStream& stream, const char* name, StreamRole role) {
+void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule) {
     stream.name = makeText(platform::shownName(name));
     stream.role = role;
-    if (!platform::openForReading(stream.file.file, name)) {
+    detail::StreamBuffer& f = stream.file;
+    empty(f);
+    f.blockStart = 0;
+    f.endsAtMarker = rule == FileEnd::atMarker;
+    f.drained = false;
+    if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
         stream.length = 0;
         if (role == output) {
@@ -36,8 +48,9 @@ void open(CheckedStream& stream, const char* name, StreamRole role) {
     }
     stream.opened = true;
     stream.length = fileLength(stream);
-    markEnd(stream, false);
-    advance(stream);
+    // A file is read from the start: its read faults are found here, at the open, as
+    // its first byte is.
+    detail::refill(stream);
 }
 
 void close(CheckedStream& stream) {
@@ -67,81 +80,66 @@ void streamError(const CheckedStream& stream, ResultCode code, Bytes message) {
     quit(code, comment);
 }
 
-void detail::refill(CheckedStream& stream) {
-    StreamFile& f = stream.file;
-    std::ptrdiff_t got = platform::readFile(f.file, f.buffer, StreamBufferSize);
-    if (got < 0) streamError(stream, checkerFailure, readFault);
-    f.next = 0;
-    f.end = static_cast<std::uint32_t>(got);
-    f.quickEnd = f.end > 32 ? f.end - 32 : 0;
-#ifdef CHECKER_VECTOR_STEPS
+void markEnd(CheckedStream& stream, bool atEnd) {
+    detail::StreamBuffer& f = stream.file;
+    if (atEnd) {
+        empty(f);
+        f.drained = true;
+        return;
+    }
+    if (f.next == f.end && !detail::refill(stream)) ++f.end;  // a blank more, past the file's end
+    f.bytes[f.next] = ' ';
     f.lineQuickEnd = 0;
-#endif
+}
+
+bool detail::refill(CheckedStream& stream) {
+    StreamBuffer& f = stream.file;
+    f.blockStart += f.end - Front;
+    empty(f);
+    if (f.drained) return false;
+    std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
+    if (got < 0) streamError(stream, checkerFailure, readFault);
+    f.end = Front + static_cast<std::uint32_t>(got);
+    if (got == 0) f.drained = true;
+    if (f.endsAtMarker) {
+        // A DOS text file ends before its first 26: the block is cut there, and the file
+        // is read no further.
+        const void* marker = std::memchr(f.bytes + Front, EndMarker, static_cast<std::size_t>(got));
+        if (marker) {
+            f.end = static_cast<std::uint32_t>(static_cast<const unsigned char*>(marker) - f.bytes);
+            f.drained = true;
+        }
+    }
+    return f.next < f.end;
 }
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
 
-std::size_t detail::scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member,
-                                 char* to) {
-    std::size_t n = 0;
-    for (; n < count && from[n] != EndMarker && set.contains(from[n]) == member; ++n)
-        if (to) to[n] = static_cast<char>(from[n]);
-    return n;
-}
-
-void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
-    for (std::size_t k = 0; k < count; k += 8) {
-        unsigned bits = 0;
-        for (unsigned j = 0; j < 8; ++j) bits |= unsigned{from[k + j] <= top} << j;
-        map[k / 8] = static_cast<unsigned char>(bits);
+// The same as advancing while the look-ahead is in `set`: the members buffered ahead are
+// passed at once, and the next block is read only when they run to the buffer's end.
+void detail::skipRun(CheckedStream& stream, const CharSet& set) {
+    for (;;) {
+        View ahead = look(stream);
+        if (ahead.count == 0) return;
+        std::size_t n = kernels.scanners[0](ahead.bytes, ahead.count, set, true, nullptr);
+        consume(stream, n);
+        if (n < ahead.count) return;
     }
 }
 
-#ifdef CHECKER_VECTOR_STEPS
-namespace {
-
-std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
-void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-
-}  // namespace
-
-constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
-
-namespace {
-
-// The vector kernels that the processor runs, fastest first, then the plain ones.
-void fillKernels() {
-    detail::Kernels table{};
-    detail::RunScanner* scanner = table.scanners;
-    detail::ByteMapper* mapper = table.mappers;
-    x86::addKernels(scanner, mapper);
-    *scanner = detail::scanRunPlain;
-    *mapper = detail::mapBytesPlain;
-    detail::kernels = table;
+std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to) {
+    std::size_t length = 0;
+    while (length < limit) {
+        View ahead = look(stream);
+        if (ahead.count == 0) break;
+        std::size_t room = std::min(ahead.count, limit - length);
+        std::size_t n = kernels.scanners[0](ahead.bytes, room, stop, false, to + length);
+        consume(stream, n);
+        length += n;
+        if (n < room) break;
+    }
+    return length;
 }
-
-std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to) {
-    fillKernels();
-    return detail::kernels.scanners[0](from, count, set, member, to);
-}
-
-void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
-    fillKernels();
-    detail::kernels.mappers[0](from, count, top, map);
-}
-
-}  // namespace
-
-const detail::Kernels& detail::filledKernels() {
-    if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
-    return kernels;
-}
-#else
-// Without the vector steps the table holds the plain kernels alone from the start.
-constinit detail::Kernels detail::kernels{{detail::scanRunPlain}, {detail::mapBytesPlain}};
-
-const detail::Kernels& detail::filledKernels() { return kernels; }
-#endif
 
 #ifdef CHECKER_VECTOR_STEPS
 namespace {
@@ -151,31 +149,18 @@ namespace {
 constexpr std::size_t LineMapBlock = 4096;
 }  // namespace
 
-// Bytes past the look-ahead are never mapped again, since `next` only grows until the
-// refill that clears the map. The last block may take in bytes past `end`, up to the
-// buffer's rounded size: their bits are never read, since the bound stays below `end`.
-bool detail::mapLines(StreamFile& f) {
-    if (f.next >= f.quickEnd || f.next < f.lineQuickEnd) return false;
-    const std::size_t from = (f.next - 1) & ~std::size_t{63};
-    const std::size_t to = std::min(from + LineMapBlock, (f.end + std::size_t{63}) & ~std::size_t{63});
-    kernels.mappers[0](f.buffer + from, to - from, EndMarker, f.lineMap + from / 8);
-    // The short-line path reads the map's bits from next - 1 to next + 30.
-    f.lineQuickEnd = static_cast<std::uint32_t>(std::min<std::size_t>(f.quickEnd, to - 31));
+// The map is made of whole 64-byte blocks; the last may take in bytes past `end`, whose
+// bits are never read as a line's end, since the line reader reads bits only below `end`.
+bool detail::mapLines(StreamBuffer& f) {
+    if (f.next < f.lineQuickEnd) return true;
+    if (f.end - f.next <= 32) return false;
+    const std::size_t from = f.next & ~std::size_t{63};
+    const std::size_t to = std::min(from + LineMapBlock, (std::size_t{f.end} + 63) & ~std::size_t{63});
+    kernels.mappers[0](f.bytes + from, to - from, '\r', f.lineMap + from / 8);
+    // The bits from next to next + 31 are read, and the byte after a CR at next + 31.
+    f.lineQuickEnd = static_cast<std::uint32_t>(std::min(to, std::size_t{f.end} - 1) - 31);
     return f.next < f.lineQuickEnd;
 }
 #endif
-
-// The same as advancing while the look-ahead is in `set`: the bytes of the set that follow
-// it in the buffer are passed over at once, and `takeByte` takes the next one, refilling
-// the buffer or giving the end; the look-ahead is stored once, when the run is over. A read
-// fault on the way ends the run as a checker failure, which reads nothing more.
-void detail::skipRun(CheckedStream& stream, const CharSet& set) {
-    unsigned char c = stream.currentChar;
-    while (c != EndMarker && set.contains(c)) {
-        detail::takeRun(stream.file, set, true, StreamBufferSize, nullptr);
-        c = detail::takeByte(stream);
-    }
-    stream.currentChar = c;
-}
 
 }  // namespace checker

@@ -9,6 +9,10 @@
 
 #include "checker/vector.h"
 
+#ifdef CHECKER_VECTOR_STEPS
+#include "checker/x86/steps.h"
+#endif
+
 namespace checker {
 
 inline constexpr std::size_t MaxTextLength = 255;
@@ -76,12 +80,7 @@ inline bool operator==(const Text& a, const Text& b) {
     // How many of the 32 bytes from `from` on are equal before the first that differs; 32
     // when none does.
     auto equalRun = [&](unsigned from) {
-        auto equal = [&](unsigned at) {
-            __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a.bytes + from + at)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.bytes + from + at)));
-            return static_cast<std::uint64_t>(_mm_movemask_epi8(same));
-        };
-        return static_cast<unsigned>(__builtin_ctzll(~(equal(0) | equal(16) << 16)));
+        return static_cast<unsigned>(__builtin_ctzll(~std::uint64_t{x86::equalMask32(a.bytes + from, b.bytes + from)}));
     };
     if (length <= 32) return equalRun(0) >= length;
     unsigned from = 0;

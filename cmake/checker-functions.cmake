@@ -230,7 +230,7 @@ function(checker_add_comparison name kind)
   endif()
   set(language ${own_language})
   _checker_add_comparison_program(${name} "${options}" checker/startup.h
-    "checker::runChecker(argc, argv, ${routine})" checker::checker)
+    "checker::runChecker(argc, argv, ${routine}, checker::FileEnd::atLastByte)" checker::checker)
   if(TARGET checker::adapters)
     set(language ${other_language})
     _checker_add_comparison_program(${name}-kattis "${options}" adapters/kattis.h

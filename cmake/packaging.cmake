@@ -32,11 +32,19 @@ endif()
 # The headers keep their folders under include/checker, so that "checker/checker.h" means
 # the same inside this tree and outside it. Only what a checker includes goes out:
 # the adapters' start-ups for the generated mains, not their internals.
-install(FILES checker/checker.h checker/readers.h checker/startup.h checker/stream.h checker/text.h
-              checker/verdict.h
-              checker/readers_inline.h checker/vector.h
+install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/readers.h checker/real.h
+              checker/startup.h checker/stream.h checker/text.h checker/verdict.h checker/vector.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
-install(FILES platform/platform.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
+# The library's insides that the public headers include: a checker never names them.
+install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/readers_inline.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/detail COMPONENT development)
+install(FILES checker/x86/steps.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/x86 COMPONENT development)
+# The installed headers carry the library's read block, so that a checker compiled by hand,
+# without the package's definitions, reads the library's streams as they are.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/installed-headers/read_block.h
+     CONTENT "// The read block this library was built with (platform/platform.h).\n#define CHECKER_READ_BLOCK @platform_read_block@\n")
+install(FILES platform/platform.h ${PROJECT_BINARY_DIR}/installed-headers/read_block.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/platform COMPONENT development)
 
 # The libraries carry the package's name, as a system's library folder holds every
 # package's: libchecker_platform.a, not libplatform.a.
@@ -83,8 +91,6 @@ if(TARGET checker::adapters)
             COMPONENT programs)
   endforeach()
 endif()
-install(FILES checker/compare.h checker/real.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker
-        COMPONENT development)
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
 install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
         COMPONENT development)

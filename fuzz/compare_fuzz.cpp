@@ -1,32 +1,57 @@
 // A whole run of a ready checker, check-tokens with fuzzed options or check-lines, over a
 // fuzzed output and answer read a fuzzed number of bytes at a time. Its verdict and comment
-// must be the reference's, worked out here from the two files whole: split into tokens or
-// lines, compared one by one, numbers read by the C library's sscanf.
+// must be the reference's, worked out here from the two files whole and from the rules as
+// written, with none of the library's own sets, tests or texts: the files split into
+// tokens or lines at the six whitespace bytes, compared one by one, numbers read by the C
+// library's sscanf and held to the tolerance as it is defined, the comment spelled out.
+// check-tokens' options come from a fixed few, or from validator flags in the input, read
+// by the ready checkers' own flag reader, whose refusals are the reference's too.
 //
-// Input: a byte of options, a byte of the read size, a byte that places the split between
-// the output and the answer, then their bytes.
+// Input: a byte of settings, a byte of the read size, a byte that places the split between
+// the output and the answer; with flags, a byte of their length and the flags themselves,
+// separated by NUL bytes; then the output's and the answer's bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checker/compare.h"
+#include "fuzz/reference.h"
 #include "ready/ready.h"
 #include "tests/support/in_process.h"
 
 namespace {
 
-using checker::Found;
-using checker::Head;
-using checker::Place;
 using checker::TokenOptions;
 
-bool white(char c) { return checker::isWhitespace(static_cast<unsigned char>(c)); }
+// Tab, LF, vertical tab, form feed, CR and blank.
+bool white(char c) { return (c >= 9 && c <= 13) || c == 32; }
+
+// What a comparison found, and where.
+enum class Found { end, differentToken, outOfTolerance, notANumber, differentSpace, outputEnded, outputGoesOn };
+
+// A token or a whitespace run as a comment shows it: its first 96 bytes, whether more
+// followed, or none at all (the end of the line or of the output).
+struct Head {
+    std::string bytes;
+    bool cut = false;
+    bool absent = false;
+};
+constexpr std::size_t HeadLength = 96;
+
+struct Place {
+    std::uint64_t line = 0;   // LFs before the difference, in the output
+    std::uint64_t token = 0;  // the token's number from 1: in the files, or in its line
+    Head output, answer;
+};
+
+Head head(std::string_view bytes) { return {std::string(bytes.substr(0, HeadLength)), bytes.size() > HeadLength, false}; }
+Head absent() { return {{}, false, true}; }
 
 // A piece of a file: its bytes and the LFs before it in its file.
 struct Piece {
@@ -34,10 +59,9 @@ struct Piece {
     std::uint64_t lineEnds;
 };
 
-// The file's bytes before its first 26, split into alternating runs: whitespace (perhaps
-// empty) first, then a token, and so on, ending with whitespace.
+// The file's data split into alternating runs: whitespace (perhaps empty) first, then a
+// token, and so on, ending with whitespace.
 std::vector<Piece> runs(std::string_view file) {
-    file = file.substr(0, file.find('\x1a'));
     std::vector<Piece> pieces;
     std::uint64_t lines = 0;
     std::size_t k = 0;
@@ -53,21 +77,6 @@ std::vector<Piece> runs(std::string_view file) {
         }
         space = !space;
     }
-}
-
-Head head(std::string_view bytes) {
-    Head h{};
-    std::size_t kept = bytes.size() < checker::HeadLength ? bytes.size() : checker::HeadLength;
-    if (kept != 0) std::memcpy(h.bytes.bytes, bytes.data(), kept);
-    h.bytes.length = static_cast<std::uint8_t>(kept);
-    h.cut = bytes.size() > kept;
-    return h;
-}
-
-Head absent() {
-    Head h{};
-    h.absent = true;
-    return h;
 }
 
 // A token as the C library's %lf reads it whole, finite; none holds a NUL.
@@ -93,28 +102,30 @@ bool foldedEqual(std::string_view a, std::string_view b) {
 Found referenceTokens(std::string_view out, std::string_view ans, const TokenOptions& options, Place& place) {
     std::vector<Piece> o = runs(out), a = runs(ans);
     std::size_t outTokens = o.size() / 2, ansTokens = a.size() / 2;
+    // Numbers are compared when a tolerance is not negative: -0 is on, with none allowed.
+    const bool numbers = !(options.absoluteTolerance < 0) || !(options.relativeTolerance < 0);
     for (std::size_t i = 0;; ++i) {
         // Whitespace run i stands before token i.
         if (options.spaceChangeSensitive && o[2 * i].bytes != a[2 * i].bytes) {
-            place = {o[2 * i].lineEnds, i, head(o[2 * i].bytes), head(a[2 * i].bytes), 0};
+            place = {o[2 * i].lineEnds, i, head(o[2 * i].bytes), head(a[2 * i].bytes)};
             return Found::differentSpace;
         }
         if (i == ansTokens) {
             if (i == outTokens) return Found::end;
-            place = {i > 0 ? o[2 * i - 1].lineEnds : 0, i + 1, head(o[2 * i + 1].bytes), absent(), 0};
+            place = {i > 0 ? o[2 * i - 1].lineEnds : 0, i + 1, head(o[2 * i + 1].bytes), absent()};
             return Found::outputGoesOn;
         }
         if (i == outTokens) {
             place = {o[2 * i].lineEnds + static_cast<std::uint64_t>(std::count(o[2 * i].bytes.begin(),
                                                                                o[2 * i].bytes.end(), '\n')),
-                     i + 1, absent(), head(a[2 * i + 1].bytes), 0};
+                     i + 1, absent(), head(a[2 * i + 1].bytes)};
             return Found::outputEnded;
         }
         std::string_view x = o[2 * i + 1].bytes, y = a[2 * i + 1].bytes;
-        Found found = Found::same;
+        std::optional<Found> found;
         double expected, got;
         bool sameBytes = options.caseSensitive ? x == y : foldedEqual(x, y);
-        if (checker::comparesNumbers(options) && number(y, expected)) {
+        if (numbers && number(y, expected)) {
             if (!number(x, got))
                 found = Found::notANumber;
             else if (!(std::fabs(expected - got) <= options.absoluteTolerance ||
@@ -123,16 +134,15 @@ Found referenceTokens(std::string_view out, std::string_view ans, const TokenOpt
         } else if (!sameBytes) {
             found = Found::differentToken;
         }
-        if (found != Found::same) {
-            place = {o[2 * i + 1].lineEnds, i + 1, head(x), head(y), 0};
-            return found;
+        if (found) {
+            place = {o[2 * i + 1].lineEnds, i + 1, head(x), head(y)};
+            return *found;
         }
     }
 }
 
 // The file's lines: split at LF, the empty piece after a last LF no line.
 std::vector<std::string_view> lines(std::string_view file) {
-    file = file.substr(0, file.find('\x1a'));
     std::vector<std::string_view> all;
     std::size_t from = 0;
     while (from < file.size()) {
@@ -160,10 +170,10 @@ Found referenceLines(std::string_view out, std::string_view ans, Place& place) {
                 std::vector<std::string_view> tokens = tokensOf(rest[r]);
                 if (tokens.empty()) continue;
                 if (l >= o.size()) {
-                    place = {r, 1, absent(), head(tokens[0]), 0};
+                    place = {r, 1, absent(), head(tokens[0])};
                     return Found::outputEnded;
                 }
-                place = {l, 1, head(tokens[0]), absent(), 0};
+                place = {l, 1, head(tokens[0]), absent()};
                 return Found::outputGoesOn;
             }
             return Found::end;
@@ -171,17 +181,108 @@ Found referenceLines(std::string_view out, std::string_view ans, Place& place) {
         std::vector<std::string_view> x = tokensOf(o[l]), y = tokensOf(a[l]);
         for (std::size_t k = 0; k < x.size() || k < y.size(); ++k) {
             if (k < x.size() && k < y.size() && x[k] == y[k]) continue;
-            place = {l, k + 1, k < x.size() ? head(x[k]) : absent(), k < y.size() ? head(y[k]) : absent(), 0};
+            place = {l, k + 1, k < x.size() ? head(x[k]) : absent(), k < y.size() ? head(y[k]) : absent()};
             return Found::differentToken;
         }
     }
+}
+
+// The comment's words, as code page 866 bytes.
+constexpr checker::Cp866 lineWord{"Строка "};
+constexpr checker::Cp866 tokenWord{", слово "};
+constexpr checker::Cp866 afterToken{", после слова "};
+constexpr checker::Cp866 insteadOf{" вместо "};
+constexpr checker::Cp866 lineEnd{"конец строки"};
+constexpr checker::Cp866 outputEnd{"конец вывода"};
+constexpr checker::Cp866 ofLineEnd{"конца строки"};
+constexpr checker::Cp866 numberWord{"числа "};
+constexpr checker::Cp866 beyondTolerance{", вне допуска"};
+constexpr checker::Cp866 spaces{"пробелы "};
+constexpr checker::Cp866 extraAfterToken{"Лишнее после слова "};
+constexpr checker::Cp866 extraAfterLine{"Лишнее после строки "};
+constexpr checker::Cp866 extra{"Лишнее в выводе: "};
+constexpr checker::Cp866 onLine{" (строка "};
+
+// A token in double quotes, "..." before the closing one when it was cut; a whitespace run
+// with each byte named (\t \n \v \f \r, a blank as itself); `none` when absent.
+std::string quoted(const Head& h, std::string_view none, bool whitespace) {
+    if (h.absent) return std::string(none);
+    std::string q = "\"";
+    for (char b : h.bytes) {
+        if (!whitespace) q += b;
+        else if (b == '\t') q += "\\t";
+        else if (b == '\n') q += "\\n";
+        else if (b == '\v') q += "\\v";
+        else if (b == '\f') q += "\\f";
+        else if (b == '\r') q += "\\r";
+        else q += ' ';
+    }
+    return q + (h.cut ? "...\"" : "\"");
+}
+
+// The comment: "Строка 3, слово 7: "12" вместо "13"", the output's line from 1 and the
+// token's number, or the whitespace after a token; output past the answer's end is placed
+// after the answer's last token (with the output's line) or line. At most 255 bytes.
+std::string comment(Found found, const Place& place, bool byLines) {
+    std::string c;
+    if (found == Found::outputGoesOn) {
+        std::uint64_t before = byLines ? place.line : place.token - 1;
+        if (before == 0)
+            c = std::string(extra);
+        else if (byLines)
+            c = std::string(extraAfterLine) + std::to_string(before) + ": ";
+        else
+            c = std::string(extraAfterToken) + std::to_string(before) + std::string(onLine) +
+                std::to_string(place.line + 1) + "): ";
+        return reference::text(c + quoted(place.output, {}, false));
+    }
+    bool whitespace = found == Found::differentSpace;
+    c = std::string(lineWord) + std::to_string(place.line + 1) +
+        std::string(whitespace ? std::string_view(afterToken) : std::string_view(tokenWord)) +
+        std::to_string(place.token) + ": " + (whitespace ? std::string(spaces) : "");
+    c += quoted(place.output, found == Found::outputEnded ? outputEnd : lineEnd, whitespace);
+    c += std::string(insteadOf) + (found == Found::notANumber ? std::string(numberWord) : "");
+    c += quoted(place.answer, ofLineEnd, whitespace);
+    if (found == Found::outOfTolerance) c += std::string(beyondTolerance);
+    return reference::text(c);
 }
 
 // The result file's number and comment, as a ready checker writes them.
 std::string expected(Found found, const Place& place, bool byLines) {
     if (found == Found::end) return "0|";
     bool wrong = found == Found::differentToken || found == Found::outOfTolerance;
-    return std::string(wrong ? "1|" : "2|") + std::string(checker::view(ready::describe(found, place, byLines)));
+    return std::string(wrong ? "1|" : "2|") + comment(found, place, byLines);
+}
+
+constexpr checker::Cp866 unknownFlag{"Неизвестный флаг "};
+constexpr checker::Cp866 missingValue{"Нет значения после флага "};
+constexpr checker::Cp866 badValue{"Значение флага не конечное число: "};
+
+// The validator flags taken into `options`, a later one overriding an earlier one; the
+// refusal's comment when one is unknown, lacks its value, or the value, whitespace around
+// it aside, is no finite number.
+std::optional<std::string> referenceFlags(const std::vector<std::string>& flags, TokenOptions& options) {
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        const std::string& flag = flags[k];
+        if (flag == "case_sensitive") {
+            options.caseSensitive = true;
+        } else if (flag == "space_change_sensitive") {
+            options.spaceChangeSensitive = true;
+        } else if (flag == "float_tolerance" || flag == "float_absolute_tolerance" || flag == "float_relative_tolerance") {
+            if (k + 1 == flags.size()) return reference::join(std::string(missingValue), flag);
+            std::string_view text = flags[++k];
+            std::size_t first = 0, last = text.size();
+            while (first < last && white(text[first])) ++first;
+            while (last > first && white(text[last - 1])) --last;
+            double value;
+            if (!number(text.substr(first, last - first), value)) return reference::join(std::string(badValue), text);
+            if (flag != "float_relative_tolerance") options.absoluteTolerance = value;
+            if (flag != "float_absolute_tolerance") options.relativeTolerance = value;
+        } else {
+            return reference::join(std::string(unknownFlag), flag);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -191,8 +292,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t settings = data[0];
     static constexpr std::size_t chunks[] = {1, 2, 3, 7, 64, 4096, static_cast<std::size_t>(-1), 5};
     const std::size_t chunk = chunks[data[1] % 8];
+    const std::uint8_t splitAt = data[2];
     std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
-    std::size_t split = rest.size() * data[2] / 255;
+    // With a settings bit, validator flags: a byte of their length, then the flags
+    // separated by NUL bytes, as a command line's arguments; a length of 0 is none.
+    const bool withFlags = (settings & 0x40) != 0;
+    std::vector<std::string> flags;
+    if (withFlags && !rest.empty()) {
+        std::string_view text = rest.substr(1, static_cast<unsigned char>(rest[0]));
+        rest.remove_prefix(1 + text.size());
+        for (std::size_t from = 0; !text.empty() && from <= text.size();) {
+            std::size_t end = std::min(text.find('\0', from), text.size());
+            flags.emplace_back(text.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    std::size_t split = rest.size() * splitAt / 255;
     std::string out(rest.substr(0, split)), ans(rest.substr(split));
     // Long identical stretches and long tokens are where the fast paths work: a settings
     // bit repeats both files' bytes.
@@ -208,24 +323,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   {false, false, 1e-6, 1e-6},
                                                   {false, false, -0.0, -1},
                                                   {false, false, -1, 1e-3}};
-    TokenOptions options = tolerances[(settings >> 2) & 3];
-    options.caseSensitive = (settings & 1) != 0;
-    options.spaceChangeSensitive = (settings & 2) != 0;
+    TokenOptions options{false, false, -1, -1};  // the comparators' defaults
+    if (!withFlags) {
+        options = tolerances[(settings >> 2) & 3];
+        options.caseSensitive = (settings & 1) != 0;
+        options.spaceChangeSensitive = (settings & 2) != 0;
+    }
+    // check-lines takes no flags.
+    const bool readsFlags = withFlags && !byLines;
+    std::vector<char*> arguments;
+    for (std::string& f : flags) arguments.push_back(f.data());
 
     fake::reset({"check", "in", "out", "ans", "res"});
     fake::addFile("out", {out});
     fake::addFile("ans", {ans});
     fake::setReadChunk(chunk);
     ready::options = options;
-    testing_support::InProcessRun run = testing_support::runInProcess([byLines] {
-        checker::runChecker(0, nullptr, byLines ? ready::compareLines : ready::compareTokens);
+    testing_support::InProcessRun run = testing_support::runInProcess([&] {
+        if (readsFlags) ready::readFlags(static_cast<int>(arguments.size()), arguments.data());
+        // As the ready programs run: every byte read, a 26 among them.
+        checker::runChecker(0, nullptr, byLines ? ready::compareLines : ready::compareTokens, checker::FileEnd::atLastByte);
     });
+    if (readsFlags) {
+        // A refused flag ends the run before the files, as a checker failure on the console.
+        if (std::optional<std::string> refusal = referenceFlags(flags, options)) {
+            reference::Outcome want = reference::settle(5, *refusal, nullptr, "", reference::WriteFault::none);
+            if (run.exitCode != want.exitCode || run.console != want.console || !run.written.empty()) __builtin_trap();
+            return 0;
+        }
+    }
     // Every run ends with a verdict in the result file: the files can always be read.
     if (run.exitCode != 0) __builtin_trap();
     const std::string& file = run.written["res"];
-    std::size_t comment = file.find(".Check Comments = ");
-    if (comment == std::string::npos || file.size() < 20) __builtin_trap();
-    std::string got = file.substr(17, 1) + "|" + file.substr(comment + 18, file.size() - comment - 20);
+    std::size_t at = file.find(".Check Comments = ");
+    if (at == std::string::npos || file.size() < 20) __builtin_trap();
+    std::string got = file.substr(17, 1) + "|" + file.substr(at + 18, file.size() - at - 20);
 
     Place place{};
     Found found = byLines ? referenceLines(out, ans, place) : referenceTokens(out, ans, options, place);

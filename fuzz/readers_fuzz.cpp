@@ -80,18 +80,20 @@ struct ModelExit {
 };
 
 // The stream as a position in the bytes it can reach: those before the first 26, or
-// before the read fault when that comes first.
+// before the read fault when that comes first. The look-ahead is read when it is looked
+// at: a read fault is met by the first look at the place where it stands.
 struct Model {
     std::string_view bytes;
     bool faulting;  // the end of `bytes` is a read fault
     std::size_t pos = 0;
     std::string trace;
 
-    bool atEnd() const { return pos == bytes.size(); }
-    unsigned char look() const { return atEnd() ? EndMarker : static_cast<unsigned char>(bytes[pos]); }
-    void take() {  // the look-ahead moves on, reading the next byte
-        if (++pos == bytes.size() && faulting) throw ModelExit{checkerFailure, std::string(readFault)};
+    bool atEnd() const {
+        if (pos == bytes.size() && faulting) throw ModelExit{checkerFailure, std::string(readFault)};
+        return pos == bytes.size();
     }
+    unsigned char look() const { return atEnd() ? EndMarker : static_cast<unsigned char>(bytes[pos]); }
+    void take() { ++pos; }  // consumes the look-ahead, reading nothing after it
     void skip(std::string_view set) {
         while (!atEnd() && set.find(static_cast<char>(look())) != std::string_view::npos) take();
     }
@@ -192,10 +194,9 @@ std::string call(CheckedStream& s, std::uint8_t op) {
 
 // Where the look-ahead stands: the byte and its place in the file, or the end.
 std::string place(const Model& m) { return m.atEnd() ? "end" : std::to_string(m.look()) + "@" + std::to_string(m.pos); }
-std::string place(const CheckedStream& s) {
+std::string place(CheckedStream& s) {
     if (isAtEnd(s)) return "end";
-    std::size_t taken = fake::delivered(s.file.file) - (s.file.end - s.file.next);
-    return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
+    return std::to_string(current(s)) + "@" + std::to_string(checker::detail::consumed(s));
 }
 
 // A vector scanner against the byte-by-byte one, at every alignment of the first 32 bytes,

@@ -61,10 +61,9 @@ int streamOf(std::uint8_t what) {
 std::string place(const reference::Stream& s) {
     return s.atEnd() ? "end" : std::to_string(s.look()) + "@" + std::to_string(s.pos);
 }
-std::string place(const checker::CheckedStream& s) {
+std::string place(checker::CheckedStream& s) {
     if (checker::isAtEnd(s)) return "end";
-    std::size_t taken = fake::delivered(s.file.file) - (s.file.end - s.file.next);
-    return std::to_string(s.currentChar) + "@" + std::to_string(taken - 1);
+    return std::to_string(checker::current(s)) + "@" + std::to_string(checker::detail::consumed(s));
 }
 
 // The steps over the model: their trace, and the quit the script's own calls make.

@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+// The read block comes from the build (platform/CMakeLists.txt), or, for a checker compiled
+// by hand against an installed library, from the header the install writes beside this one.
+#if !defined(CHECKER_READ_BLOCK) && __has_include("platform/read_block.h")
+#include "platform/read_block.h"
+#endif
 #ifndef CHECKER_READ_BLOCK
 #error "the system's build sets CHECKER_READ_BLOCK, its read block in bytes (platform/CMakeLists.txt)"
 #endif

@@ -38,7 +38,7 @@ Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOpt
     fake::setReadChunk(chunk);
     ready::options = options;
     testing_support::InProcessRun run = testing_support::runInProcess(
-        [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines); });
+        [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines, FileEnd::atLastByte); });
     if (run.exitCode != 0) return {run.exitCode, run.console};
     const std::string& file = run.written["res"];
     std::size_t comment = file.find(".Check Comments = ");
@@ -84,7 +84,9 @@ TEST(ReadyTokens, Decisions) {
         // byte 0 and 28 are no whitespace; 26 ends a file
         {tokens, std::string("1\0" "2", 3), "1 2", plain, 1},
         {tokens, "1\x1c" "2", "1 2", plain, 1},
-        {tokens, "1 2\x1a 3", "1 2", plain, 0},
+        // A 26 is a byte like any other: nothing hides behind it.
+        {tokens, "1 2\x1a 3", "1 2", plain, 1},
+        {tokens, "1 2 \x1a", "1 2", plain, 2},
         // letter case, ASCII letters only
         {tokens, "ABC xyz", "abc XYZ", plain, 0},
         {tokens, "ABC", "abc", exactCase, 1},
@@ -226,9 +228,10 @@ TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
         char* end;
         double o = std::strtod(out.c_str(), &end);
         const TokenOptions& options = choices[random() % 4];
-        int expected = *end != '\0' || out.empty() ? 2
-                       : withinTolerance(a, o, options.absoluteTolerance, options.relativeTolerance) ? 0
-                                                                                                      : 1;
+        // The tolerance as written: |a - o| <= absolute, or <= relative x |a|.
+        bool within = std::fabs(a - o) <= options.absoluteTolerance ||
+                      std::fabs(a - o) <= options.relativeTolerance * std::fabs(a);
+        int expected = *end != '\0' || out.empty() ? 2 : within ? 0 : 1;
         // Equal numbers, spelled apart, before the pair: enough bytes that its tokens lie
         // well into the buffers; tokens alike after it.
         std::string answerFile = "1 2 3 4 5 6 7 8 9 0 " + ans + "\n";
@@ -265,7 +268,8 @@ TEST(ReadyLines, Decisions) {
         // CR is whitespace inside a line: it ends none
         {lines, "a\rb", "a b", plain, 0},
         {lines, "a\rb", "a\nb", plain, 1},
-        {lines, "a\x1a\nb", "a", plain, 0},
+        {lines, "a\x1a\nb", "a", plain, 1},
+        {lines, "a\n\x1a", "a", plain, 2},
     });
 }
 
@@ -314,10 +318,178 @@ TEST(ReadyComments, NameThePlaceAndBothTokens) {
         {lines, "a b\nc d e", "a b\nc d", plain, "Строка 2, слово 3: \"e\" вместо конца строки"},
         {lines, "a b\nc", "a b\nc d", plain, "Строка 2, слово 2: конец строки вместо \"d\""},
         {lines, "a", "a\n\n\nb", plain, "Строка 4, слово 1: конец вывода вместо \"b\""},
+        // whitespace kept: a run's LFs count once it is equal, and not after the answer's end
+        {tokens, "1\n2\n3", "1\n2\n4", spaces_, "Строка 3, слово 3: \"3\" вместо \"4\""},
+        {tokens, "1\n2\n\n3", "1\n2\n3", spaces_, "Строка 2, после слова 2: пробелы \"\\n\\n\" вместо \"\\n\""},
+        {tokens, "1\n2\nx", "1\n2\n", spaces_, "Лишнее после слова 2 (строка 2): \"x\""},
+        {tokens, "1\n2", "1\n2\n3", spaces_, "Строка 2, после слова 2: пробелы \"\" вместо \"\\n\""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.out);
         EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, 1).comment, cp866(row.comment));
+    }
+}
+
+// Letter case folds the 26 ASCII letters and nothing else, in tokens of every length (one
+// byte, the vector's 16 and past them, a long token) and in files long enough for the
+// pairs read straight from the buffers: each byte against the byte that differs from it in
+// bit 5 only, the pair a letter's two cases exactly when both are letters.
+TEST(ReadyTokens, LetterCaseFoldsTheTwentySixLettersOnly) {
+    auto white = [](int b) { return (b >= 9 && b <= 13) || b == 32; };
+    std::string prefix, suffix;
+    for (int k = 0; k < 20; ++k) prefix += "p ";
+    for (int k = 0; k < 40; ++k) suffix += " q";
+    for (int b = 0; b < 256; ++b) {
+        int partner = b ^ 0x20;
+        // Whitespace ends a token, and 26 may end the file: neither is a token byte here.
+        if (white(b) || white(partner) || b == 26 || partner == 26) continue;
+        bool letters = ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
+        for (std::size_t length : {1u, 5u, 16u, 17u, 33u, 100u}) {
+            for (std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+                std::string ans(length, 'k'), out(length, 'K');
+                ans[at] = static_cast<char>(b);
+                out[at] = static_cast<char>(partner);
+                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
+                    SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at << " of " << length << ", chunk "
+                                                    << chunk);
+                    EXPECT_EQ(judge(tokens, prefix + out + suffix, prefix + ans + suffix, plain, chunk).code,
+                              letters ? 0 : 1);
+                    EXPECT_EQ(judge(tokens, prefix + ans + suffix, prefix + out + suffix, exactCase, chunk).code, 1);
+                }
+            }
+        }
+    }
+}
+
+// A comment shows a token's first 96 bytes, with "..." only when more followed: tokens of
+// 95, 96 and 97 bytes, the difference first or last, at the end of the file or followed
+// by another, by tokens and by lines, read whole or a byte at a time.
+TEST(ReadyComments, ATokenIsCutOnlyWhenLongerThanItsHead) {
+    auto shown = [](const std::string& token) {
+        return token.substr(0, HeadLength) + (token.size() > HeadLength ? "..." : "");
+    };
+    for (std::size_t length : {HeadLength - 1, HeadLength, HeadLength + 1}) {
+        for (std::size_t at : {std::size_t{0}, length - 1}) {
+            std::string ans(length, 'a'), out(length, 'a');
+            out[at] = 'b';
+            for (const char* after : {"", " z"}) {
+                for (Kind kind : {tokens, lines}) {
+                    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, static_cast<std::size_t>(-1)}) {
+                        SCOPED_TRACE(testing::Message() << length << " bytes, differing at " << at << ", followed by \""
+                                                        << after << "\", chunk " << chunk);
+                        Judged got = judge(kind, out + after, ans + after, plain, chunk);
+                        EXPECT_EQ(got.comment, cp866("Строка 1, слово 1: \"") + shown(out) + cp866("\" вместо \"") +
+                                                   shown(ans) + "\"");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Numbers read from the buffers whole, of every length around the quick reads' bounds (1
+// to 20 digits, a sign or none, the point anywhere or nowhere), well inside long files:
+// each against a spelling of the same value with more digits, and against one with its
+// first digit changed. The verdicts follow from the C library's values and the tolerance
+// as it is written: |a - o| <= absolute, or <= relative x |a|.
+TEST(ReadyTokens, NumbersOfEveryLengthAroundTheQuickReads) {
+    std::mt19937_64 random(20);
+    std::string prefix, answerPrefix, suffix;
+    for (int k = 0; k < 12; ++k) prefix += std::to_string(k) + ".0 ", answerPrefix += std::to_string(k) + " ";
+    for (int k = 0; k < 40; ++k) suffix += " 0";
+    const TokenOptions choices[] = {exactNumbers, tolerance6, relative6};
+    auto decide = [](double a, double o, const TokenOptions& t) {
+        double d = std::fabs(a - o);
+        return d <= t.absoluteTolerance || d <= t.relativeTolerance * std::fabs(a) ? 0 : 1;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::size_t count = 1 + random() % 20;
+        std::string digits;
+        for (std::size_t k = 0; k < count; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + random() % 9 : random() % 10));
+        std::size_t point = random() % (count + 2);  // past the digits: none
+        std::string body = point > count ? digits : digits.substr(0, point) + "." + digits.substr(point);
+        const char* signs[] = {"", "-", "+"};
+        std::string ans = signs[random() % 3] + body;
+        std::string same = ans + (point > count ? ".000" : "000");
+        std::string changed = ans;
+        std::size_t first = changed.find_first_of("123456789");
+        auto shift = static_cast<int>(1 + random() % 8);
+        changed[first] = static_cast<char>('1' + (changed[first] - '1' + shift) % 9);
+        double a = std::strtod(ans.c_str(), nullptr);
+        for (const std::string& out : {same, changed}) {
+            double o = std::strtod(out.c_str(), nullptr);
+            const TokenOptions& options = choices[random() % 3];
+            for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
+                SCOPED_TRACE(out + " for " + ans + ", chunk " + std::to_string(chunk));
+                Judged got = judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, options, chunk);
+                EXPECT_EQ(got.code, decide(a, o, options)) << got.comment;
+            }
+        }
+    }
+}
+
+// The values of decimals with more digits than a double holds exactly, and 19 at most,
+// each judged equal to a spelling with more digits only when the C library gives both
+// the same value.
+TEST(ReadyTokens, LongDecimalsTakeTheirCorrectlyRoundedValue) {
+    std::string prefix, answerPrefix, suffix;
+    for (int k = 0; k < 12; ++k) prefix += std::to_string(k) + ".0 ", answerPrefix += std::to_string(k) + " ";
+    for (int k = 0; k < 40; ++k) suffix += " 0";
+    // Each, its digits' value rounded to a double and then divided by a power of ten, is
+    // an ulp off the correctly rounded value: digits just past 2^53, up to 2^54, and more.
+    const char* answers[] = {"9085665611.316637",    "-9405.756116939231",  "1424079.3158060621",
+                             "175.34352882302365",   "1065900518989350.5",  "-1330438295045.4383",
+                             "6774970.03578644190",  "67969902182.74751877", "440310.41049645076",
+                             "745682469858603.81",   "4181453110150182.245", "13503560511892888.9",
+                             "-92833192038810.392"};
+    for (const char* ans : answers) {
+        char correct[40];
+        std::snprintf(correct, sizeof correct, "%.17g", std::strtod(ans, nullptr));
+        for (const std::string& out : {std::string(ans) + "000", std::string(correct)}) {
+            SCOPED_TRACE(out + " for " + ans);
+            EXPECT_EQ(judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, exactNumbers,
+                            static_cast<std::size_t>(-1)).code, 0);
+        }
+    }
+}
+
+// Token and line numbers in a comment over files of short tokens, each pair spelled apart
+// but equal (letter case, or the same number), between runs of whitespace of every kind,
+// the same or different in the two files, up to a difference: the line counts the
+// output's LFs before it, the token its place in the files.
+TEST(ReadyComments, CountTokensAndLinesOverEveryRunOfWhitespace) {
+    std::mt19937 random(21);
+    const char* runs[] = {" ", "  ", "\n", "\n\n", " \n", "\n ", "\t", "\r", "\v", "\f", "\r\n", "   \n\t"};
+    constexpr std::size_t kinds = sizeof runs / sizeof runs[0];
+    for (int round = 0; round < 300; ++round) {
+        bool numbers = round % 2 != 0;
+        std::size_t count = 1 + random() % 200, differs = 1 + random() % count;
+        std::string out, ans;
+        std::uint64_t lineEnds = 0;
+        for (std::size_t k = 1; k <= count; ++k) {
+            std::string a = numbers ? std::to_string(k % 97) : std::string(1, static_cast<char>('a' + k % 26));
+            std::string o = numbers ? a + ".0" : std::string(1, static_cast<char>('A' + k % 26));
+            if (k == differs) {
+                o = numbers ? a + "1" : o + "x";
+                char comment[200];
+                std::snprintf(comment, sizeof comment, "Строка %llu, слово %zu: \"%s\" вместо \"%s\"%s",
+                              static_cast<unsigned long long>(lineEnds + 1), k, o.c_str(), a.c_str(),
+                              numbers ? ", вне допуска" : "");
+                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
+                    SCOPED_TRACE("round " + std::to_string(round) + ", chunk " + std::to_string(chunk));
+                    EXPECT_EQ(judge(tokens, out + o + " 1 2 3" + std::string(80, ' '), ans + a + " 1 2 3",
+                                    numbers ? tolerance6 : plain, chunk)
+                                  .comment,
+                              cp866(comment));
+                }
+                break;
+            }
+            std::string outRun = runs[random() % kinds];
+            std::string ansRun = random() % 2 ? outRun : runs[random() % kinds];
+            lineEnds += static_cast<std::uint64_t>(std::count(outRun.begin(), outRun.end(), '\n'));
+            out += o + outRun;
+            ans += a + ansRun;
+        }
     }
 }
 
@@ -341,6 +513,10 @@ TEST(RealNumbers, SyntaxAndValue) {
         {"1,5", false, 0},       {"$10", false, 0},       {"1e+-3", false, 0},     {std::string("1\0", 2), false, 0},
         {"0x1p99999", false, 0}, {"0x1p-99999", true, 0}, {"-0x", false, 0},       {"0xp3", false, 0},
         {"0x.p1", false, 0},     {"0x.8p1", true, 1},     {"0x1.p1", true, 2},     {"00x1", false, 0},
+        // a binary exponent after a hexadecimal fraction: signed, dangling, or no exponent
+        {"0x1.8p+1", true, 3},   {"0x1.8P-1", true, 0.75}, {"0x.8p-1", true, 0.25}, {"0X1.P+2", true, 4},
+        {"0x1.8p", true, 1.5},   {"0x.8p-", true, 0.5},   {"0x1.8g", false, 0},    {"0x.8x", false, 0},
+        {"0x1.8.", false, 0},    {"0x1.8e1", true, 0x1.8e1p0}, {"0x.p", false, 0},  {"0x.8pp1", false, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.token);
@@ -353,6 +529,34 @@ TEST(RealNumbers, SyntaxAndValue) {
     double negativeZero = 1;
     ASSERT_TRUE(parseReal("-0", negativeZero));
     EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+// Every short token over the bytes the syntax turns on is a number exactly when the C
+// library's %lf reads all of it to a finite value, and then has that value.
+TEST(RealNumbers, ShortTokensAreNumbersAsTheCLibraryReadsThem) {
+    const char alphabet[] = "018fxX.pPeE+-g";
+    const std::size_t size = sizeof alphabet - 1;
+    std::size_t disagreements = 0;
+    for (const char* lead : {"", "0x", "-0X", "+", "1"}) {
+        for (std::size_t length = 0; length <= 5; ++length) {
+            std::size_t total = 1;
+            for (std::size_t k = 0; k < length; ++k) total *= size;
+            for (std::size_t n = 0; n < total; ++n) {
+                std::string token = lead;
+                for (std::size_t k = 0, rest = n; k < length; ++k, rest /= size) token += alphabet[rest % size];
+                double expected = 0, value = 0;
+                int used = -1;
+                bool number = !token.empty() && std::sscanf(token.c_str(), "%lf%n", &expected, &used) == 1 &&
+                              used == static_cast<int>(token.size()) && std::isfinite(expected);
+                bool got = parseReal(token, value);
+                if (got != number || (number && value != expected)) {
+                    if (++disagreements <= 10) ADD_FAILURE() << token << ": " << got << " " << value << ", the C library "
+                                                             << number << " " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0u);
 }
 
 // Correct rounding: every shape of decimal, long ones too, equals strtod of the whole text,
@@ -383,6 +587,20 @@ TEST(RealNumbers, RoundsAsTheCLibraryDoes) {
         texts.push_back(text);
     }
     for (int k = 0; k < 50; ++k) texts.push_back(digits(700 + random() % 300) + "e-" + std::to_string(random() % 400));
+    // Hexadecimal ones past the digits kept, a non-zero digit among those dropped, so that
+    // the value held is a bounded copy; halfway cases among them, decided by that digit.
+    auto hexDigits = [&](std::size_t n) {
+        std::string s;
+        for (std::size_t k = 0; k < n; ++k) s += "0123456789abcdef"[random() % 16];
+        return s;
+    };
+    for (int k = 0; k < 50; ++k) {
+        std::string t = "0x" + hexDigits(1 + random() % 4) + "." + hexDigits(770 + random() % 300) + "1";
+        if (random() % 2) t += "p" + std::to_string(static_cast<int>(random() % 2000) - 1000);
+        texts.push_back(t);
+    }
+    texts.push_back("0x1.00000000000008" + std::string(800, '0') + "1p0");
+    texts.push_back("-0x1.00000000000018" + std::string(800, '0') + "1p-1");
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
         errno = 0;
@@ -405,6 +623,17 @@ TEST(RealNumbers, Tolerance) {
     EXPECT_TRUE(withinTolerance(2, 2, -0.0, -1));
     EXPECT_FALSE(withinTolerance(2, 2, -1, -1));
     EXPECT_FALSE(withinTolerance(1e308, -1e308, 1e300, 1e-6));
+    // The relative allowance scales with the answer, not the output: at its very edge,
+    // from either side and with either sign.
+    struct Row {
+        double answer, output;
+        bool within;
+    } rows[] = {{64, 63, true}, {-64, -63, true}, {64, 65, true}, {-64, -65, true}, {64, 65.03125, false},
+                {-64, -65.03125, false}, {64, 62.96875, false}, {63, 64, false}, {65, 64, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.output << " for " << row.answer);
+        EXPECT_EQ(withinTolerance(row.answer, row.output, -1, 1.0 / 64), row.within);
+    }
 }
 
 // readReal: values, and faults routed by whose file it is.
@@ -430,31 +659,68 @@ TEST(RealNumbers, Reader) {
     EXPECT_NE(run.console.find(cp866("ожидалось вещественное число (ans)")), std::string::npos);
 }
 
-// The vector steps give what the plain loops give, at every length and offset.
+// The vector steps give what the plain loops give, at every length and offset: over the
+// bytes at the bounds of whitespace and of the letters, or over any byte, with letters in
+// their other case and any bit of any byte flipped.
 TEST(CompareSteps, VectorEqualsPlain) {
     std::mt19937 random(3);
-    const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '['};
+    const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '[',
+                                      '`', '{', 8, 14, 31, 33, 0xE1, 0xFF};
+    constexpr unsigned letters = sizeof alphabet;
     std::vector<unsigned char> a(5000), b(5000);
-    for (int round = 0; round < 400; ++round) {
-        unsigned spread = round % 4 == 0 ? 16u : 2u + static_cast<unsigned>(round % 3);
+    auto draw = [&](unsigned spread) {
+        return spread == 256 ? static_cast<unsigned char>(random()) : alphabet[random() % spread];
+    };
+    for (int round = 0; round < 600; ++round) {
+        const unsigned spreads[] = {letters, 2, 3, 4, 256, 16};
+        unsigned spread = spreads[round % 6];
         for (std::size_t k = 0; k < a.size(); ++k) {
-            a[k] = round % 2 ? alphabet[random() % spread] : 'q';
+            a[k] = round % 2 ? draw(spread) : 'q';
             b[k] = a[k];
-            if (random() % 700 == 0) b[k] = alphabet[random() % 16];
-            if (random() % 3 == 0 && (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z') b[k] = a[k] ^ 0x20;
+            if (random() % 700 == 0) b[k] = draw(round % 4 == 1 ? 256 : letters);
+            if (random() % 500 == 0) b[k] = static_cast<unsigned char>(a[k] ^ (1u << (random() % 8)));
+            // Bit 5 is a letter's case: of letters alone, or of any byte, which folds alike
+            // only when both are letters.
+            bool letter = (a[k] | 0x20) >= 'a' && (a[k] | 0x20) <= 'z';
+            if (random() % 3 == 0 && (letter || round % 3 == 2)) b[k] = a[k] ^ 0x20;
+            // Whitespace of another kind, which a stretch alike takes for the same.
+            if (random() % 4 == 0 && isWhitespace(a[k])) b[k] = static_cast<unsigned char>(" \n\t\v\f\r"[random() % 6]);
         }
         std::size_t from = random() % 64, count = random() % (a.size() - from);
+        const detail::Kernels& kernels = detail::filledKernels();
         for (bool flag : {false, true}) {
-            ASSERT_EQ(detail::runLength(a.data() + from, count, flag), detail::runLengthPlain(a.data() + from, count, flag));
-            ASSERT_EQ(detail::firstDifference(a.data() + from, b.data() + from, count, flag),
-                      detail::firstDifferencePlain(a.data() + from, b.data() + from, count, flag));
-            std::uint64_t vectorEnds, vectorStarts, plainEnds, plainStarts;
-            std::size_t vectorLast, plainLast;
-            detail::countStretch(a.data() + from, count, flag, vectorEnds, vectorStarts, vectorLast);
-            detail::countStretchPlain(a.data() + from, count, flag, plainEnds, plainStarts, plainLast);
-            ASSERT_EQ(vectorLast, plainLast);
-            ASSERT_EQ(vectorEnds, plainEnds);
-            ASSERT_EQ(vectorStarts, plainStarts);
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << count << " bytes from " << from
+                                            << (flag ? ", lines, exact" : ""));
+            const unsigned char *at = a.data() + from, *other = b.data() + from;
+            for (auto runLength : kernels.runLengths) {
+                if (runLength) {
+                    ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+                }
+            }
+            for (auto differ : kernels.differs) {
+                if (differ) {
+                    ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+                }
+            }
+            for (auto alike : kernels.alikes) {
+                if (!alike) continue;
+                for (detail::Spaces spaces : {detail::Spaces::same, detail::Spaces::any, detail::Spaces::insideLine}) {
+                    ASSERT_EQ(alike(at, other, count, flag, spaces), detail::alikeLengthPlain(at, other, count, flag, spaces));
+                }
+            }
+            for (auto sameToken : kernels.sameTokens) {
+                if (sameToken) {
+                    ASSERT_EQ(sameToken(at, other, count, flag), detail::sameTokenLengthPlain(at, other, count, flag));
+                }
+            }
+            const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
+            for (auto stretch : kernels.stretches) {
+                if (!stretch) continue;
+                const detail::Stretch counted = stretch(at, count, flag);
+                ASSERT_EQ(counted.last, byBytes.last);
+                ASSERT_EQ(counted.lineEnds, byBytes.lineEnds);
+                ASSERT_EQ(counted.starts, byBytes.starts);
+            }
         }
     }
 }

@@ -60,9 +60,9 @@ struct Outcome {
 enum class Reader { longInt, integer, line };
 
 // The reader's rules, byte by byte, over `bytes`, the stream from the look-ahead on: a
-// 26 ends it.
-Outcome expectedOutcome(std::string_view bytes, Reader reader) {
-    bytes = bytes.substr(0, bytes.find('\x1a'));
+// 26 ends it under the DOS text rule, and is a byte like any other under the other.
+Outcome expectedOutcome(std::string_view bytes, Reader reader, FileEnd rule) {
+    if (rule == FileEnd::atMarker) bytes = bytes.substr(0, bytes.find('\x1a'));
     std::size_t at = 0;
     auto take = [&](auto joins) {
         std::size_t from = at;
@@ -94,7 +94,7 @@ Outcome expectedOutcome(std::string_view bytes, Reader reader) {
 // with readLine, which leaves the look-ahead at `bytes`, lead + 1 bytes into the buffer;
 // then `reader` runs. `reached` tells whether the look-ahead stood where the inline path
 // may read; a result file is named so that a fault's comment comes back whole.
-Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader, bool& reached) {
+Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader, FileEnd rule, bool& reached) {
     std::string file(lead, 'L');
     file += '\n';
     file += bytes;
@@ -104,15 +104,10 @@ Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader,
     reached = false;
     InProcessRun run = runInProcess([&] {
         resultFileName = "res";
-        open(outputStream, "team.out", output);
+        open(outputStream, "team.out", output, rule);
         readLine(outputStream);
-        const StreamFile& f = outputStream.file;
-#ifdef CHECKER_VECTOR_STEPS
-        const std::uint32_t lineEnd = f.lineQuickEnd;
-#else
-        const std::uint32_t lineEnd = f.quickEnd;  // no line map: where its bound would lie
-#endif
-        reached = reader == Reader::line ? f.next >= 1 && f.next < lineEnd : f.next >= 16 && f.next < f.quickEnd;
+        // The inline paths read 33 bytes from the look-ahead for a line, 17 for an integer.
+        reached = detail::buffered(outputStream).count > (reader == Reader::line ? 33u : 16u);
         switch (reader) {
         case Reader::longInt: o.value = std::to_string(readLongInt(outputStream)); break;
         case Reader::integer: o.value = std::to_string(readInteger(outputStream)); break;
@@ -131,13 +126,20 @@ Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader,
 
 // Runs one case at each of the leads and checks it against the rules; in a build whose
 // buffer holds the case, the look-ahead must also have reached the inline path's place.
+// Under the DOS text rule a 26 ends the stream where it stands, so that a case with one
+// near its start leaves too few bytes for the inline path; under the other rule the 26 is
+// read there as any other byte.
 void expectAsTheRules(const std::string& bytes, Reader reader, std::initializer_list<std::size_t> leads) {
-    const Outcome expected = expectedOutcome(bytes, reader);
-    for (std::size_t lead : leads) {
-        SCOPED_TRACE(testing::Message() << testing::PrintToString(bytes) << " after a line of " << lead);
-        bool reached = false;
-        EXPECT_EQ(runAfterALine(lead, bytes, reader, reached), expected);
-        EXPECT_TRUE(reached || !InlinePathsReachable) << "the case does not reach the inline path";
+    for (FileEnd rule : {FileEnd::atMarker, FileEnd::atLastByte}) {
+        const Outcome expected = expectedOutcome(bytes, reader, rule);
+        const bool cut = rule == FileEnd::atMarker && bytes.find('\x1a') != std::string::npos;
+        for (std::size_t lead : leads) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(bytes) << " after a line of " << lead
+                                            << (rule == FileEnd::atMarker ? ", 26 ends the file" : ", 26 a byte"));
+            bool reached = false;
+            EXPECT_EQ(runAfterALine(lead, bytes, reader, rule, reached), expected);
+            EXPECT_TRUE(reached || cut || !InlinePathsReachable) << "the case does not reach the inline path";
+        }
     }
 }
 
@@ -278,7 +280,7 @@ TEST(InlineLinePath, TheFirstLineAfterOtherReadersAtEveryPlace) {
             std::vector<std::string> expected;
             std::string left = rest;
             for (int k = 0; k < 3; ++k) {
-                Outcome o = expectedOutcome(left, Reader::line);
+                Outcome o = expectedOutcome(left, Reader::line, FileEnd::atMarker);
                 expected.push_back(o.value);
                 left = o.rest;
             }

@@ -162,14 +162,14 @@ TEST(RunScan, ABlankTailStopsAtTheFirstOtherByteWhereverItFalls) {
                 open(outputStream, "team.out", output);
                 skipChars(outputStream, Blanks);
                 atEnd = isAtEnd(outputStream);
-                current = outputStream.currentChar;
-                taken = fake::delivered(outputStream.file.file) - (outputStream.file.end - outputStream.file.next);
+                current = atEnd ? 0 : checker::current(outputStream);
+                taken = detail::consumed(outputStream);
             });
             ASSERT_EQ(run.exitCode, -1) << run.console;
             EXPECT_EQ(atEnd, stop == EndMarker);
             if (stop != EndMarker) {
                 EXPECT_EQ(current, stop);
-                EXPECT_EQ(taken, p + 1);  // the stop is the look-ahead: taken, not consumed
+                EXPECT_EQ(taken, p);  // the stop is the look-ahead: buffered, not consumed
             }
         }
     }

@@ -143,7 +143,7 @@ TEST(CheckedStream, SeekEndSkipsBlanksAndStopsAtAnythingElse) {
             unsigned char afterFirst = 0, afterSecond = 0;
             overFile(output, {c.file}, chunk, [&](CheckedStream& s) {
                 first = seekEnd(s);
-                afterFirst = s.currentChar;
+                afterFirst = isAtEnd(s) ? 0 : current(s);
                 second = seekEnd(s);
                 if (!second) afterSecond = advance(s);
             });
@@ -183,7 +183,7 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
             InProcessRun run = overFile(output, {c.file}, chunk, [&](CheckedStream& s) {
                 skipChars(s, c.set);
                 atEnd = isAtEnd(s);
-                current = s.currentChar;
+                current = isAtEnd(s) ? 0 : checker::current(s);
             });
             EXPECT_EQ(run.exitCode, -1) << run.console;
             EXPECT_EQ(atEnd, c.atEnd);

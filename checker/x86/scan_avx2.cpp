@@ -10,10 +10,9 @@ namespace checker::x86 {
 namespace {
 
 // The vector scan looks for the first byte outside one set, the run set: the bytes that
-// continue the run. The end marker is folded into it, so that no byte is tested twice:
-// a run of members is `set` without 26, a run of non-members is every byte outside `set`
-// but 26.
-CharSet runSet(const CharSet& set, bool member) { return (member ? set : ~set) & ~CharSet{EndMarker}; }
+// continue the run, `set` itself for a run of members, its complement for a run of
+// non-members.
+CharSet runSet(const CharSet& set, bool member) { return member ? set : ~set; }
 
 // The lookup table of a run set that holds no byte above 127 and at most one byte for each
 // value of the low four bits: entry k is that byte, or a byte whose low four bits are not k

@@ -1,0 +1,191 @@
+// The token comparison: the output's tokens against the answer's, letters folded unless
+// case counts, whitespace skipped or compared, numbers with a tolerance. Three paths, the
+// fastest first: pairs of short tokens straight from both views, a pair of tokens whole
+// in their views, and the piecewise comparison of runs (runs.cpp), which takes tokens of
+// any length.
+#include "checker/detail/compare.h"
+
+#ifdef CHECKER_VECTOR_STEPS
+#include "checker/x86/steps.h"
+#endif
+
+namespace checker {
+namespace detail {
+
+std::size_t wholeTokenLength(View ahead) {
+    if (ahead.count == 0 || isWhitespace(ahead.bytes[0])) return 0;
+#ifdef CHECKER_VECTOR_STEPS
+    // A short token's end among the 32 bytes after its first, without a call.
+    if (ahead.count > 33) {
+        std::uint32_t ends = x86::whitespaceMask(x86::load16(ahead.bytes + 1)) |
+                             x86::whitespaceMask(x86::load16(ahead.bytes + 17)) << 16;
+        if (ends != 0) return 1 + static_cast<unsigned>(__builtin_ctz(ends));
+    }
+#endif
+    std::size_t more = kernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, false);
+    return more == ahead.count - 1 ? 0 : 1 + more;
+}
+
+bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
+                        Found& found) {
+    View out = buffered(output);
+    std::size_t outLength = wholeTokenLength(out);
+    if (outLength == 0) return false;
+    View ans = buffered(answer);
+    std::size_t ansLength = wholeTokenLength(ans);
+    if (ansLength == 0) return false;
+    bool sameBytes = outLength == ansLength &&
+                     kernels.differs[0](out.bytes, ans.bytes, outLength, options.caseSensitive) == outLength;
+    found = Found::same;
+    // Equal bytes, with letters folded or not, are equal numbers too, or both no number.
+    if (!sameBytes) {
+        double expected, got;
+        if (!comparesNumbers(options) || !realOf(ans.bytes, ansLength, expected))
+            found = Found::differentToken;
+        else if (!realOf(out.bytes, outLength, got))
+            found = Found::notANumber;
+        else if (!withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
+            found = Found::outOfTolerance;
+    }
+    if (found != Found::same) {
+        keepHead(place.output, out.bytes, outLength);
+        keepHead(place.answer, ans.bytes, ansLength);
+    }
+    consume(output, outLength);
+    consume(answer, ansLength);
+    return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::View;
+
+// Pairs of short tokens taken straight from both views, one after another without a call,
+// while they are equal (or, comparing numbers, within the tolerance in the common shape),
+// each followed by one whitespace byte and the next token: the run of a file of numbers.
+// Returns how many pairs it took; it stops before any pair it does not decide, and after a
+// pair followed by anything else, with the streams at that pair, or at the whitespace after
+// it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
+std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
+                               Place& place) {
+#ifdef CHECKER_VECTOR_STEPS
+    // A step takes at most ShortPairs pairs, so that stretches alike are looked for between
+    // steps.
+    constexpr std::size_t ShortPairs = 32;
+    const View out = detail::buffered(output), ans = detail::buffered(answer);
+    std::size_t o = 0, a = 0;  // the look-aheads, in the views
+    const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
+    std::size_t pairs = 0;
+    std::uint64_t lineEnds = 0;
+    // Every load stays within the 64 bytes from the look-aheads, in the views. Where a
+    // token may end among the 32 bytes from its first: the bytes up to a blank's value,
+    // which take in whitespace with a few other bytes. A pair is taken only when the byte
+    // after each token is whitespace indeed.
+    while (o + 64 <= out.count && a + 64 <= ans.count && pairs < ShortPairs) {
+        const unsigned char* po = out.bytes + o;
+        const unsigned char* pa = ans.bytes + a;
+        std::uint32_t outEnds = x86::atMost32(po, ' '), ansEnds = x86::atMost32(pa, ' ');
+        if (outEnds == 0 || ansEnds == 0) break;
+        auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
+        auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
+        unsigned char outStop = po[outLength], ansStop = pa[ansLength];
+        if ((WhitespaceWord >> outStop & WhitespaceWord >> ansStop & 1) == 0) break;  // each at most a blank
+        // Tokens of other lengths are never equal: their bytes are not looked at.
+        bool same = false;
+        if (outLength == ansLength) {
+            std::uint32_t unequal = x86::differences(po, pa, exact) | x86::differences(po + 16, pa + 16, exact) << 16;
+            same = (unequal & ((std::uint32_t{1} << outLength) - 1)) == 0;
+        }
+        if (!same) {
+            double expected, got;
+            if (!numbers || !detail::quickRealEnding(pa, ansLength, expected) ||
+                !detail::quickRealEnding(po, outLength, got) ||
+                !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance))
+                break;
+        }
+        ++pairs;
+        o += outLength;
+        a += ansLength;
+        unsigned char outNext = po[outLength + 1], ansNext = pa[ansLength + 1];
+        // A byte up to a blank's value is taken for no token's start: the piecewise path
+        // decides on it.
+        if (outNext <= ' ' || ansNext <= ' ') break;
+        lineEnds += outStop == '\n';
+        ++o;
+        ++a;
+    }
+    if (pairs == 0) return 0;
+    detail::consume(output, o);
+    detail::consume(answer, a);
+    place.token += pairs;
+    place.line += lineEnds;
+    return pairs;
+#else
+    (void)output, (void)answer, (void)options, (void)place;
+    return 0;
+#endif
+}
+
+}  // namespace
+
+Found compareNextToken(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place) {
+    using namespace detail;
+    if (options.spaceChangeSensitive) {
+        if (passAlike(output, answer, options, place, false)) return Found::same;
+        // The run's LFs count once it is found equal: a difference is placed where it starts.
+        std::uint64_t lineEnds = 0;
+        Side out{output, place.output, nullptr, &lineEnds};
+        Side ans{answer, place.answer, nullptr, nullptr};
+        if (!compareRuns(out, ans, true, true, false)) return Found::differentSpace;
+        // After the answer's end, as below: what follows is placed after its last token.
+        if (!isAtEnd(answer)) place.line += lineEnds;
+    } else {
+        skipSpace(answer, false, nullptr);
+        // After the answer's last token the output may hold whitespace alone, however much:
+        // its LFs are not counted there, which would cost more than the skip itself.
+        skipSpace(output, false, isAtEnd(answer) ? nullptr : &place.line);
+    }
+    bool outputAtEnd = isAtEnd(output);
+    if (isAtEnd(answer)) {
+        if (outputAtEnd) return Found::end;
+        ++place.token;
+        headOf(output, place.output);
+        place.answer = Head{{}, false, true};
+        return Found::outputGoesOn;
+    }
+    if (outputAtEnd) {
+        ++place.token;
+        place.output = Head{{}, false, true};
+        headOf(answer, place.answer);
+        return Found::outputEnded;
+    }
+    if (!options.spaceChangeSensitive) {
+        if (passAlike(output, answer, options, place, false)) return Found::same;
+        if (compareShortTokens(output, answer, options, place) != 0) return Found::same;
+    }
+    ++place.token;
+    Found found;
+    if (compareWholeTokens(output, answer, options, place, found)) return found;
+    Side outToken{output, place.output, nullptr, nullptr};
+    Side ansToken{answer, place.answer, nullptr, nullptr};
+    if (!comparesNumbers(options))
+        return compareRuns(outToken, ansToken, false, options.caseSensitive, false) ? Found::same
+                                                                                    : Found::differentToken;
+    // Both tokens are scanned as numbers while their bytes are compared, since the answer's
+    // is known to be a number only at its end.
+    RealScan outputScan, answerScan;
+    startReal(outputScan);
+    startReal(answerScan);
+    outToken.scan = &outputScan;
+    ansToken.scan = &answerScan;
+    bool sameBytes = compareRuns(outToken, ansToken, false, options.caseSensitive, true);
+    double expected, got;
+    if (!finishReal(answerScan, expected)) return sameBytes ? Found::same : Found::differentToken;
+    if (!finishReal(outputScan, got)) return Found::notANumber;
+    return withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance) ? Found::same
+                                                                                                : Found::outOfTolerance;
+}
+
+}  // namespace checker

@@ -1,0 +1,122 @@
+// Inside the comparisons (checker/compare.h): what their files share. Each concern has a
+// file of its own in checker/compare/: the runs compared piece by piece and the heads kept
+// for a comment (runs.cpp), numbers valued in the buffer (numbers.cpp), stretches alike in
+// both files (stretches.cpp), and the token and line comparisons over them (tokens.cpp,
+// lines.cpp). Every fast path reads a view of a stream's buffered bytes and consumes what
+// it decided, through the stream's own functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "checker/compare.h"
+#include "checker/real.h"
+#include "checker/stream.h"
+
+#ifdef CHECKER_VECTOR_STEPS
+#include "checker/x86/steps.h"
+#endif
+
+namespace checker::detail {
+
+// One stream's side of a run being compared: the piece of the run that `fetch` found in
+// the buffered bytes and `use` has not consumed yet. Nothing reads the stream's file while
+// a piece is pending, so the piece stays where it is in the buffer.
+struct Side {
+    CheckedStream& stream;
+    Head& head;                      // the run's first bytes, kept for a comment
+    RealScan* scan;                  // the scan of the token as a number, or null
+    std::uint64_t* lineEnds;         // counts the LFs of the run, or null
+    const unsigned char* bytes = nullptr;
+    std::size_t count = 0;
+    bool ended = false;              // the look-ahead no longer continues the run
+};
+
+void clear(Head& head);
+
+// Keeps the first bytes of a token whose `length` bytes are at `bytes`, for a comment.
+void keepHead(Head& head, const unsigned char* bytes, std::size_t length);
+
+// Compares the run at each look-ahead, token bytes or whitespace (`space`), letters folded
+// unless `exact`: true when they are equal. With `whole` both runs are consumed to their
+// ends (their scans need every byte); otherwise the comparison stops at the first
+// difference and only fills the heads.
+bool compareRuns(Side& out, Side& ans, bool space, bool exact, bool whole);
+
+// Keeps the first bytes of the token at the look-ahead of a stream that has no counterpart.
+void headOf(CheckedStream& s, Head& head);
+
+// Skips the comparators' whitespace at the look-ahead (`lines`: all but LF), counting its
+// LFs when `lineEnds` is not null. The step over one byte, the common case between
+// tokens, is taken inline; a longer run out of line.
+void skipSpaceRun(CheckedStream& s, bool lines, std::uint64_t* lineEnds);
+inline void skipSpace(CheckedStream& s, bool lines, std::uint64_t* lineEnds) {
+    auto member = [lines](unsigned char b) { return isWhitespace(b) && !(lines && b == '\n'); };
+    View ahead = look(s);
+    if (ahead.count == 0 || !member(ahead.bytes[0])) return;
+    if (ahead.count > 1 && !member(ahead.bytes[1])) {
+        if (lineEnds) *lineEnds += ahead.bytes[0] == '\n';
+        consume(s, 1);
+        return;
+    }
+    skipSpaceRun(s, lines, lineEnds);
+}
+
+// The token at the start of `ahead` when it lies whole there, with the byte that ends it:
+// its length; 0 when it does not, or when no token starts there.
+std::size_t wholeTokenLength(View ahead);
+
+// The value of a whole token of `length` bytes at `p` in a buffer, which can be loaded
+// from 64 bytes before `p` to 64 bytes after its end: quickly in the common shape, else by
+// the full scan. False when the token is no number.
+bool realOf(const unsigned char* p, std::size_t length, double& value);
+
+// `magnitude` with the sign set as a bit: the signs of a file's numbers follow no pattern
+// that a branch could predict.
+inline double withSignBit(double magnitude, bool negative) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= std::uint64_t{negative} << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+#ifdef CHECKER_VECTOR_STEPS
+// The value of a token of `length` bytes at `p`, whose 16 bytes before its last can be
+// loaded, in the commonest shape (an optional sign, then at most 16 digits and points, one
+// point at most, the digits' number at most 2^53): true with the value, correctly rounded
+// by one division; false for any other token, which `realOf` decides. Inline, so that the
+// pairs of short tokens make no call for it.
+[[gnu::always_inline]] inline bool quickRealEnding(const unsigned char* p, unsigned length, double& value) {
+    bool negative = *p == '-';
+    unsigned lead = unsigned{negative} | unsigned{*p == '+'};
+    unsigned body = length - lead;  // the bytes after the sign, 16 at most
+    if (body - 1 >= 16) return false;
+    std::uint64_t number;
+    int point;
+    if (!x86::pointedDigitsEndingAt(p + length, body, number, point) || number > (std::uint64_t{1} << 53)) return false;
+    // The power of ten by the point's place: 10^0 with none, else one for each byte after it.
+    static constexpr double divisors[17] = {1e0, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
+                                            1e7, 1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0};
+    value = withSignBit(static_cast<double>(static_cast<std::int64_t>(number)) / divisors[point + 1], negative);
+    return true;
+}
+#endif
+
+// Both tokens whole in their views, compared and consumed at once, their heads kept only
+// for a difference; false, with nothing consumed, when either is not whole there.
+bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
+                        Found& found);
+
+// The stretch that both buffers hold alike from the look-aheads on, consumed at once up to
+// the end of its last token, or its last line (`lines`), its LFs and tokens counted as the
+// piecewise path counts them; false, with nothing consumed, when the stretch is short or
+// ends no token. Looks only every few steps after a look that found none. Alike: the same
+// bytes, letters folded where the options fold them, and whitespace of one kind for
+// another where the comparison ignores which (between tokens, unless whitespace is
+// compared; inside lines, but for LF).
+bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place, bool lines);
+
+}  // namespace checker::detail
