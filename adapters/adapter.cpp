@@ -2,9 +2,37 @@
 
 #include <algorithm>
 
+#include "checker/text.h"
+#include "platform/platform.h"
 #include "platform/terminal.h"
 
 namespace adapters {
+namespace {
+
+constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
+constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
+
+// The verdict in English words; a partial credit's points after it.
+Utf8 englishVerdict(const checker::Verdict& verdict) {
+    Utf8 words{};
+    if (checker::isPartialCredit(verdict.code)) {
+        checker::Text points = checker::makeText("Partial credit, points ");
+        checker::appendDecimal(points, checker::pointsOf(verdict.code));
+        words.add(checker::view(points));
+        return words;
+    }
+    switch (verdict.code) {
+    case checker::ok: words.add("Accepted"); break;
+    case checker::wrongAnswer: words.add("Wrong answer"); break;
+    case checker::presentationError: words.add("Presentation error"); break;
+    default: words.add("Checker failure"); break;
+    }
+    return words;
+}
+
+}  // namespace
+
+bool inEnglish = false;
 
 void Utf8::add(std::string_view ascii) {
     std::size_t taken = std::min(ascii.size(), sizeof bytes - length);
@@ -30,12 +58,35 @@ void Utf8::addShown(std::string_view text, const Form& form) {
 }
 
 Utf8 describe(const checker::Verdict& verdict, const Form& form) {
+    if (inEnglish) {
+        // What the library says of extra output is its own Russian text.
+        Utf8 message = englishVerdict(verdict);
+        if (verdict.extraOutput) {
+            message.add(": extra output");
+        } else if (verdict.comment.length > 0) {
+            message.add(": ");
+            message.addShown(checker::view(verdict.comment), form);
+        }
+        return message;
+    }
     Utf8 message{};
     message.addShown(checker::view(verdict.description), form);
     if (verdict.comment.length == 0) return message;
     message.add(" ");
     message.addShown(checker::view(verdict.comment), form);
     return message;
+}
+
+void requireAnswerFile(const char* answer) {
+    platform::File file{};
+    if (platform::openForReading(file, answer)) {
+        platform::closeFile(file);
+        return;
+    }
+    checker::Text message = checker::makeText(inLanguage(noAnswerFile));
+    checker::append(message, platform::shownName(answer));
+    checker::append(message, ")");
+    checker::quit(checker::checkerFailure, message);
 }
 
 }  // namespace adapters

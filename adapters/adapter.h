@@ -21,7 +21,9 @@ struct Form {
 
 // A message in UTF-8 for a judging system, built from code page 866 texts.
 struct Utf8 {
-    char bytes[2048];    // room for two texts of 255 bytes at four bytes each, and more
+    // Room for two texts of 255 bytes at four bytes each, twice (CMS's line for the
+    // contestant and its line for the admins), and their prefix and line ends.
+    char bytes[4224];
     std::size_t length;  // bytes in use
 
     void add(std::string_view ascii);
@@ -30,7 +32,27 @@ struct Utf8 {
     std::string_view view() const { return {bytes, length}; }
 };
 
-// The verdict text and, after a blank, the comment when there is one, in `form`.
+// The language of the verdicts and of the adapters' own messages: the library's Russian,
+// or English for the programs whose comments are English, read by judges who expect it.
+// Set by the run before anything can end it.
+extern bool inEnglish;
+
+// One of the adapters' own messages in both languages.
+struct Message {
+    std::string_view russian;  // code page 866 bytes
+    std::string_view english;
+};
+
+// The message in the language of the run.
+inline std::string_view inLanguage(const Message& message) { return inEnglish ? message.english : message.russian; }
+
+// The verdict text and, after a blank, the comment when there is one, in `form`. In
+// English the verdict is named in words and a colon comes before the comment.
 Utf8 describe(const checker::Verdict& verdict, const Form& form);
+
+// Ends the run as a checker failure naming the file unless `answer` opens for reading as
+// a file. The Kattis and CMS formats require the answer file: one that is missing, or a
+// folder, is the jury's fault, where the own protocol reads it as an empty file.
+void requireAnswerFile(const char* answer);
 
 }  // namespace adapters

@@ -12,10 +12,14 @@ using checker::quit;
 
 constexpr int evaluationError = 1;  // any code but 0
 
-constexpr checker::Cp866 usage{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
-constexpr checker::Cp866 noMaximum{"Частичный балл, а наибольшее число баллов не задано"};
-constexpr checker::Cp866 beyondMaximum{"Число баллов вне пределов от 0 до наибольшего"};
-constexpr checker::Cp866 badMaximum{"Наибольшее число баллов вне пределов от 1 до 121"};
+constexpr checker::Cp866 usageInRussian{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
+constexpr Message usage{usageInRussian, "usage: checker <input file> <answer file> <output file>"};
+constexpr checker::Cp866 noMaximumInRussian{"Частичный балл, а наибольшее число баллов не задано"};
+constexpr Message noMaximum{noMaximumInRussian, "partial credit, and no maximum of points was set"};
+constexpr checker::Cp866 beyondMaximumInRussian{"Число баллов вне пределов от 0 до наибольшего"};
+constexpr Message beyondMaximum{beyondMaximumInRussian, "points beyond 0 to the maximum"};
+constexpr checker::Cp866 badMaximumInRussian{"Наибольшее число баллов вне пределов от 1 до 121"};
+constexpr Message badMaximum{badMaximumInRussian, "the maximum of points is beyond 1 to 121"};
 
 // CMS reads the first line of standard error, and fails the evaluation on a message that
 // holds any character from U+007F to U+00BF: bytes that a screen shows as one of them
@@ -45,14 +49,23 @@ checker::Text fraction(int points) {
     return score;
 }
 
-// The score on standard output, and one line for the contestant on standard error: the
-// standard message, or the verdict and comment.
+// CMS shows its admins every later line of standard error that starts so, sanitized as
+// the first line is.
+constexpr std::string_view adminPrefix = "ADMIN_MESSAGE: ";
+
+// The score on standard output; on standard error one line for the contestant, the
+// standard message or the verdict and comment, then the verdict and comment for the
+// admins, so that they see the first difference whatever the contestant sees.
 [[noreturn]] void tell(const checker::Verdict& verdict, std::string_view standard, checker::Text score) {
     Utf8 message{};
+    Utf8 admin = describe(verdict, messageForm);
     if (options.showComment && verdict.comment.length > 0)
-        message = describe(verdict, messageForm);
+        message = admin;
     else
         message.add(standard);
+    message.add("\n");
+    message.add(adminPrefix);
+    message.add(admin.view());
     message.add("\n");
     checker::append(score, "\n");
     bool told = platform::writeStandard(platform::StandardStream::output, checker::view(score)) &&
@@ -67,8 +80,8 @@ void report(const checker::Verdict& verdict) {
     if (verdict.code == checker::ok) tell(verdict, "translate:success", checker::makeText("1.0"));
     if (!checker::isPartialCredit(verdict.code)) tell(verdict, "translate:wrong", checker::makeText("0.0"));
     int points = checker::pointsOf(verdict.code);
-    if (options.maxPoints == 0) quit(checkerFailure, noMaximum);
-    if (points < 0 || points > options.maxPoints) quit(checkerFailure, beyondMaximum);
+    if (options.maxPoints == 0) quit(checkerFailure, inLanguage(noMaximum));
+    if (points < 0 || points > options.maxPoints) quit(checkerFailure, inLanguage(beyondMaximum));
     tell(verdict, "translate:partial", fraction(points));
 }
 
@@ -78,8 +91,10 @@ void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options ch
     platform::initialise(argc, argv);
     checker::reportWith(report);
     options = chosen;
-    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, badMaximum);
-    if (argc != 4) quit(checkerFailure, usage);
+    inEnglish = options.english;
+    if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum));
+    if (argc != 4) quit(checkerFailure, inLanguage(usage));
+    requireAnswerFile(argv[2]);
     checker::runOver(argv[1], argv[3], argv[2], routine);
 }
 

@@ -14,6 +14,7 @@ namespace adapters::cms {
 struct Options {
     int maxPoints;    // the points of a full score, 1 to 121; 0 when partial credit is a fault
     bool showComment; // the verdict text and comment reach the contestant
+    bool english = false;  // the verdicts and the adapter's own messages in English
 };
 
 // The whole run of a checker built on `routine`; never returns.

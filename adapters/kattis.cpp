@@ -16,12 +16,20 @@ constexpr int accepted = 42;
 constexpr int rejected = 43;
 constexpr int judgeError = 1;  // any code but 42 and 43
 
-constexpr checker::Cp866 usage{"Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
-constexpr checker::Cp866 noFlags{"Программа проверки не принимает флагов"};
-constexpr checker::Cp866 longFolder{"Слишком длинное имя папки отзыва"};
-constexpr checker::Cp866 negativePoints{"Отрицательное число баллов"};
-constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
-constexpr checker::Cp866 noStandardInput{"Стандартный ввод с выходным файлом не открывается"};
+constexpr checker::Cp866 usageInRussian{
+    "Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
+constexpr Message usage{usageInRussian,
+    "usage: validator <input file> <answer file> <feedback folder>/ < <output file>"};
+constexpr checker::Cp866 noFlagsInRussian{"Программа проверки не принимает флагов"};
+constexpr Message noFlags{noFlagsInRussian, "this validator takes no flags"};
+constexpr checker::Cp866 longFolderInRussian{"Слишком длинное имя папки отзыва"};
+constexpr Message longFolder{longFolderInRussian, "the feedback folder's name is too long"};
+constexpr checker::Cp866 negativePointsInRussian{"Отрицательное число баллов"};
+constexpr Message negativePoints{negativePointsInRussian, "negative points"};
+constexpr checker::Cp866 unwritableInRussian{"Не удалось записать файл в папку отзыва"};
+constexpr Message unwritable{unwritableInRussian, "a file in the feedback folder could not be written"};
+constexpr checker::Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
+constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
 
 // The team's output: the validator's standard input.
 constexpr char standardInput[] = "/dev/stdin";
@@ -76,33 +84,35 @@ checker::Text score(int points) {
 void report(const checker::Verdict& verdict) {
     if (verdict.code == checkerFailure) judgeErrorWith(verdict);
     bool partial = checker::isPartialCredit(verdict.code);
-    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
+    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, inLanguage(negativePoints));
 
     Utf8 message = describe(verdict, judgeMessageForm);
     message.add("\n");
-    if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, unwritable);
+    if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, inLanguage(unwritable));
     if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
     if (!platform::writeNewFile(scoreFile, checker::view(score(checker::pointsOf(verdict.code)))))
-        quit(checkerFailure, unwritable);
+        quit(checkerFailure, inLanguage(unwritable));
     platform::exitProcess(accepted);
 }
 
 }  // namespace
 
-void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags) {
+void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, bool english) {
     platform::initialise(argc, argv);
+    inEnglish = english;
     checker::reportWith(report);
-    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
-    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, longFolder);
+    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, inLanguage(usage));
+    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, inLanguage(longFolder));
     if (argc > 4) {
-        if (flags == nullptr) quit(checkerFailure, noFlags);
+        if (flags == nullptr) quit(checkerFailure, inLanguage(noFlags));
         flags(argc - 4, argv + 4);
     }
     // The checker would take an output it cannot open for a missing one, and reject it:
     // with standard input closed, or no /dev in the sandbox, no output was given at all.
     platform::File team{};
-    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, noStandardInput);
+    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, inLanguage(noStandardInput));
     platform::closeFile(team);
+    requireAnswerFile(argv[2]);
     checker::runOver(argv[1], standardInput, argv[2], routine);
 }
 

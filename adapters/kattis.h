@@ -15,7 +15,9 @@ namespace adapters::kattis {
 using FlagReader = void (*)(int count, char** flags);
 
 // The whole run of a validator built on `routine`; never returns. Without `flags`, any
-// flag is refused.
-[[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr);
+// flag is refused. `english` names the verdicts and writes the adapter's own messages in
+// English, for a routine whose comments are English.
+[[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr,
+                      bool english = false);
 
 }  // namespace adapters::kattis

@@ -35,17 +35,28 @@ def mib(kib):
     return f"{kib / 1024:.1f} MiB" if kib is not None else ""
 
 
+def power(n):
+    """10^k for a power of ten, the decimal number otherwise."""
+    k = len(str(n)) - 1
+    return f"10^{k}" if n == 10 ** k else str(n)
+
+
 def ready_table():
-    """The ready checkers' rows (W6), where they ran: each against a bare read of its files."""
-    workloads = (("integers-tokens", "10^7 integers, check-tokens", "≤ 5.5"),
+    """The ready checkers' rows (W6), where they ran: each against a bare read of its files,
+    labelled with the sizes that ran (smaller with --quick)."""
+    sizes = results / "w6-sizes"
+    count, size, mib_count = (int(v) for v in sizes.read_text().split()) if sizes.exists() else (10**7, 10**8, 1024)
+    blanks = f"{mib_count // 1024} GiB" if mib_count % 1024 == 0 else f"{mib_count} MiB"
+    items, token = power(count), power(size)
+    workloads = (("integers-tokens", f"{items} integers, check-tokens", "≤ 5.5"),
                  ("integers-swapped", "the same, blanks and LFs swapped", ""),
-                 ("integers-lines", "10^7 integers, check-lines", "≤ 5.5"),
-                 ("reals-tokens", "10^7 reals, tolerance 10^-6", "≤ 13"),
-                 ("reals-lines", "10^7 reals, check-lines", ""),
-                 ("token-tokens", "one token of 10^8 bytes, check-tokens", "≤ 5.5"),
-                 ("token-lines", "one token of 10^8 bytes, check-lines", "≤ 5.5"),
-                 ("tail-tokens", "YES 5 + 1 GiB of blanks, check-tokens", "≤ 1.5"),
-                 ("tail-lines", "YES 5 + 1 GiB of blanks, check-lines", "≤ 1.5"))
+                 ("integers-lines", f"{items} integers, check-lines", "≤ 5.5"),
+                 ("reals-tokens", f"{items} reals, tolerance 10^-6", "≤ 13"),
+                 ("reals-lines", f"{items} reals, check-lines", ""),
+                 ("token-tokens", f"one token of {token} bytes, check-tokens", "≤ 5.5"),
+                 ("token-lines", f"one token of {token} bytes, check-lines", "≤ 5.5"),
+                 ("tail-tokens", f"YES 5 + {blanks} of blanks, check-tokens", "≤ 1.5"),
+                 ("tail-lines", f"YES 5 + {blanks} of blanks, check-lines", "≤ 1.5"))
     header = ("workload", "ready checker (median)", "bare read (median)", "ratio", "target", "peak RSS")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for name, what, goal in workloads:

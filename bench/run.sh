@@ -94,6 +94,8 @@ if [ $quick = 1 ]; then turns=2; tiny=30; big=1; sizes="1 2"; else turns=5; tiny
 ready_workloads() {
   local count=10000000 bytes=100000000 mib=1024 ready=$build/bench
   [ $quick = 1 ] && { count=1000000; bytes=10000000; mib=256; }
+  # The sizes, for the rows' labels.
+  echo "$count $bytes $mib" > "$results/w6-sizes"
   local tokens=$build/check-tokens lines=$build/check-lines tolerance=$ready/tokens_tolerance
   # w6 NAME PROGRAM OUTPUT ANSWER: the series and the peak memory of one workload.
   w6() {

@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, and the Debian packages that CPack makes of it.
 #
-# Two components: `programs` (check, its adapters and the man page) for the machines that
-# judge, and `development` (the headers, the static libraries, the CMake package) for a
-# jury that writes the next checker. A new checker's CMakeLists.txt then needs only
+# Two components: `programs` (the nine programs, the registration folders and zips and the
+# man pages) for the machines that judge, and `development` (the headers, the static
+# libraries, the CMake package) for a jury that writes the next checker. A new checker's CMakeLists.txt then needs only
 #     find_package(checker REQUIRED)
 #     checker_add_checker(<name> ROUTINE ... HEADER ... SOURCES ...)
 # or target_link_libraries(<program> PRIVATE checker::checker) for a main of its own.
@@ -80,6 +80,17 @@ foreach(page check-tokens check-lines)
     install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
   endif()
 endforeach()
+# Every Kattis form ready to register: its problem-package folder (`run` and `build`) and
+# its DOMjudge zip, under share/answer-checker.
+if(TARGET checker::adapters)
+  set(checker_registration_dir ${CMAKE_INSTALL_DATADIR}/answer-checker)
+  foreach(name check check-tokens check-lines)
+    install(PROGRAMS ${PROJECT_BINARY_DIR}/kattis/${name}/run ${PROJECT_BINARY_DIR}/kattis/${name}/build
+            DESTINATION ${checker_registration_dir}/kattis/${name} COMPONENT programs)
+    install(FILES ${PROJECT_BINARY_DIR}/domjudge/${name}.zip DESTINATION ${checker_registration_dir}/domjudge
+            COMPONENT programs)
+  endforeach()
+endif()
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
 install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
         COMPONENT development)
@@ -107,8 +118,13 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
 # The long descriptions; the summary above is both packages' synopsis.
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION [[check compares a contestant's output with the jury's answer and reports the
 verdict by exit code and result file; check-kattis and check-cms speak the
-Kattis (DOMjudge) and CMS protocols. Every program is linked statically and
-needs nothing beside it.]])
+Kattis (DOMjudge) and CMS protocols. The ready checkers check-tokens and
+check-lines compare token by token and line by line as the judging systems'
+default comparators do, with their forms check-tokens-kattis,
+check-tokens-cms, check-lines-kattis and check-lines-cms. Each Kattis form is
+also ready to register, under /usr/share/answer-checker: a problem package
+folder and a DOMjudge zip. Every program is linked statically and needs
+nothing beside it.]])
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME answer-checker-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [[Headers, static libraries and a CMake package, find_package(checker), for
 writing a new checker that supplies only its routine, with a CMake function

@@ -11,8 +11,13 @@ constexpr checker::Cp866 unknownFlag{"Неизвестный флаг "};
 constexpr checker::Cp866 missingValue{"Нет значения после флага "};
 constexpr checker::Cp866 badValue{"Значение флага не конечное число: "};
 
-[[noreturn]] void refuse(std::string_view message, std::string_view what) {
-    checker::Text text = checker::makeText(message);
+// The message in the comments' language.
+struct Message {
+    std::string_view russian, english;
+};
+
+[[noreturn]] void refuse(const Message& message, std::string_view what) {
+    checker::Text text = checker::makeText(language == Language::english ? message.english : message.russian);
     checker::append(text, what);
     checker::quit(checker::checkerFailure, text);
 }
@@ -24,7 +29,7 @@ double valueOf(const char* text) {
     while (!rest.empty() && checker::isWhitespace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
     while (!rest.empty() && checker::isWhitespace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
     double value;
-    if (!checker::parseReal(rest, value)) refuse(badValue, text);
+    if (!checker::parseReal(rest, value)) refuse({badValue, "the flag's value is no finite number: "}, text);
     return value;
 }
 
@@ -39,12 +44,12 @@ void readFlags(int count, char** flags) {
             options.spaceChangeSensitive = true;
         } else if (flag == "float_tolerance" || flag == "float_absolute_tolerance" ||
                    flag == "float_relative_tolerance") {
-            if (k + 1 == count) refuse(missingValue, flag);
+            if (k + 1 == count) refuse({missingValue, "no value after the flag "}, flag);
             double value = valueOf(flags[++k]);
             if (flag != "float_relative_tolerance") options.absoluteTolerance = value;
             if (flag != "float_absolute_tolerance") options.relativeTolerance = value;
         } else {
-            refuse(unknownFlag, flag);
+            refuse({unknownFlag, "unknown flag "}, flag);
         }
     }
 }

@@ -11,6 +11,12 @@ namespace ready {
 // The token comparison's options, set by the start-up before the run.
 extern checker::TokenOptions options;
 
+// The language of the comments: the own protocol's Russian in code page 866, or English
+// for the judges of other systems, every byte of a token outside printable ASCII written
+// as \xHH so that no byte hides or acts. Set by the start-up before the run.
+enum class Language { russian, english };
+extern Language language;
+
 // Compares the whole output with the answer token by token, by `options`; ends the run.
 [[noreturn]] void compareTokens();
 
@@ -24,7 +30,8 @@ extern checker::TokenOptions options;
 // run as a checker failure, which the protocol reports as a judge error.
 void readFlags(int count, char** flags);
 
-// The comment for what a comparison found, naming the place and the two tokens.
+// The comment for what a comparison found, naming the place and the two tokens, in
+// `language`.
 checker::Text describe(checker::Found found, const checker::Place& place, bool lines);
 
 }  // namespace ready

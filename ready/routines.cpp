@@ -5,6 +5,7 @@
 namespace ready {
 
 constinit checker::TokenOptions options = checker::DefaultTokenOptions;
+constinit Language language = Language::russian;
 
 namespace {
 

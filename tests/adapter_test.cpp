@@ -176,11 +176,67 @@ TEST(KattisAdapter, AWrongCommandLineIsAJudgeErrorNeverAnAcceptance) {
     }
 }
 
+// The folder's name and "/judgemessage.txt" must fit in 4,095 bytes, the most a Linux
+// path may hold: a name that fits to the last byte is written, one byte more is refused
+// before any byte is copied. Slashes repeated inside the name make the lengths exact.
+TEST(KattisAdapter, TheFeedbackFolderNameFitsToTheLastByte) {
+    TempDir dir;
+    fs::create_directory(dir.path("feedback"));
+    std::string input = dir.write("input", told(0, "")), answer = dir.write("answer", ""),
+                output = dir.write("output", "");
+    struct Case {
+        std::size_t length;  // of the folder's name as given
+        bool slash;          // the name ends with one
+        bool fits;
+    } cases[] = {{4078, false, true}, {4079, false, false}, {4079, true, true}, {4080, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.slash ? " with" : " without") << " a slash");
+        std::string last = c.slash ? "feedback/" : "feedback";
+        std::string folder = dir.path() + std::string(c.length - dir.path().size() - last.size(), '/') + last;
+        ASSERT_EQ(folder.size(), c.length);
+        fs::remove(dir.path("feedback/judgemessage.txt"));
+        ProcessRun run = runProgram(PROBE_KATTIS, {input, answer, folder}, {.standardInput = output.c_str()});
+        EXPECT_EQ(run.exitCode, c.fits ? accepted : judgeError);
+        EXPECT_EQ(run.standardError, c.fits ? "" : "ОШИБКА Слишком длинное имя папки отзыва\n");
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), c.fits ? "ok\n" : "");
+    }
+}
+
 TEST(KattisAdapter, NoStandardInputIsAJudgeErrorNotARejection) {
     KattisRun run = runKattis(PROBE_KATTIS, told(0, ""), "", "", {"feedback/"}, {.closedStandardInput = true});
     EXPECT_EQ(run.process.exitCode, judgeError);
     EXPECT_EQ(run.judgeMessage, "ОШИБКА Стандартный ввод с выходным файлом не открывается\n");
     EXPECT_FALSE(run.scored);
+}
+
+// The Kattis and CMS formats require the answer file: a missing one, or a folder in its
+// place, is the jury's fault and never judges an empty output as right. The own protocol
+// keeps its rule that a missing answer reads as empty.
+TEST(Adapters, AMissingAnswerFileIsAJuryFaultInTheOtherProtocolsOnly) {
+    for (const char* answer : {"missing", "folder"}) {
+        SCOPED_TRACE(answer);
+        TempDir dir;
+        fs::create_directory(dir.path("feedback"));
+        fs::create_directory(dir.path("folder"));
+        std::string input = dir.write("input", ""), output = dir.write("output", "");
+        const std::string message = std::string("ОШИБКА Отсутствует файл ответа (") + answer + ")\n";
+
+        for (const char* program : {CHECK_KATTIS, PROBE_KATTIS}) {
+            ProcessRun kattis = runProgram(program, {input, answer, "feedback/"},
+                                           {.standardInput = output.c_str(), .workingDirectory = dir.path().c_str()});
+            EXPECT_EQ(kattis.exitCode, judgeError);
+            EXPECT_EQ(kattis.standardError, message);
+            EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
+        }
+        for (const char* program : {CHECK_CMS, PROBE_CMS}) {
+            ProcessRun cms = runProgram(program, {input, answer, output}, {.workingDirectory = dir.path().c_str()});
+            EXPECT_EQ(cms.exitCode, evaluationError);
+            EXPECT_EQ(cms.standardOutput, "");
+            EXPECT_EQ(cms.standardError, message);
+        }
+        ProcessRun own = runProgram(CHECK, {input, output, answer}, {.workingDirectory = dir.path().c_str()});
+        EXPECT_EQ(own.exitCode, 0);
+    }
 }
 
 struct CmsRun {
@@ -209,53 +265,64 @@ struct CmsCase {
     std::string output;   // what the probe finds left before it accepts
     int exitCode;
     std::string score;
-    std::string message;  // UTF-8
+    std::string message;  // UTF-8: the first line of standard error, the contestant's
+    std::string admin;    // the admins' line after it, without its prefix; none when ""
 };
+
+// Standard error as CMS reads it: the contestant's line, then the admins'.
+std::string cmsError(const std::string& message, const std::string& admin) {
+    return admin.empty() ? message : message + "ADMIN_MESSAGE: " + admin + "\n";
+}
 
 void expectCms(const char* program, const CmsCase& c) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << ", output \"" << c.output << '"');
     CmsRun run = runCms(program, told(c.code, c.comment), "", c.output);
     EXPECT_EQ(run.process.exitCode, c.exitCode);
     EXPECT_EQ(run.process.standardOutput, c.score);
-    EXPECT_EQ(run.process.standardError, c.message);
+    EXPECT_EQ(run.process.standardError, cmsError(c.message, c.admin));
     EXPECT_EQ(run.files, cmsFiles);
 }
 
 TEST(CmsAdapter, EachVerdictThroughTheProtocol) {
     const std::string beyond = "ОШИБКА Число баллов вне пределов от 0 до наибольшего\n";
     const CmsCase cases[] = {
-        {0, "", "", 0, "1.0\n", "translate:success\n"},
-        {0, "", "1", 0, "0.0\n", "translate:wrong\n"},
-        // The comment may quote the answer: the contestant sees CMS's own message.
-        {1, cp866("Слишком мало!"), "", 0, "0.0\n", "translate:wrong\n"},
-        {2, "", "", 0, "0.0\n", "translate:wrong\n"},
+        {0, "", "", 0, "1.0\n", "translate:success\n", "ok"},
+        {0, "", "1", 0, "0.0\n", "translate:wrong\n", "PE Неверный формат вывода Лишняя информация в выходном файле"},
+        // The comment may quote the answer: the contestant sees CMS's own message, the
+        // admins the verdict and comment, on one line in the characters CMS takes.
+        {1, cp866("Слишком мало!"), "", 0, "0.0\n", "translate:wrong\n", "WA Неверный ответ Слишком мало!"},
+        {1, "a\r\nb\x07\x14\xFF", "", 0, "0.0\n", "translate:wrong\n", "WA Неверный ответ a  b•\\x14\\xFF"},
+        {2, "", "", 0, "0.0\n", "translate:wrong\n", "PE Неверный формат вывода"},
         // Points of a full score of 7, to nine places.
-        {6, "", "", 0, "0.0\n", "translate:partial\n"},
-        {7, "", "", 0, "0.142857143\n", "translate:partial\n"},
-        {9, "x", "", 0, "0.428571429\n", "translate:partial\n"},
-        {13, "", "", 0, "1.0\n", "translate:partial\n"},
+        {6, "", "", 0, "0.0\n", "translate:partial\n", "PC Частично верный ответ"},
+        {7, "", "", 0, "0.142857143\n", "translate:partial\n", "PC1 Частично верный ответ"},
+        {9, "x", "", 0, "0.428571429\n", "translate:partial\n", "PC3 Частично верный ответ x"},
+        {13, "", "", 0, "1.0\n", "translate:partial\n", "PC7 Частично верный ответ"},
         // Evaluation errors: nothing on standard output.
-        {14, "", "", evaluationError, "", beyond},
-        {-1, "", "", evaluationError, "", beyond},
-        {3, "x", "", evaluationError, "", "ОШИБКА Неверный код результата проверки\n"},
-        {5, "a\r\nb", "", evaluationError, "", "ОШИБКА a  b\n"},
+        {14, "", "", evaluationError, "", beyond, ""},
+        {-1, "", "", evaluationError, "", beyond, ""},
+        {3, "x", "", evaluationError, "", "ОШИБКА Неверный код результата проверки\n", ""},
+        {5, "a\r\nb", "", evaluationError, "", "ОШИБКА a  b\n", ""},
     };
     for (const CmsCase& c : cases) expectCms(PROBE_CMS, c);
 }
 
 TEST(CmsAdapter, AnOptionShowsTheCommentAndPartialCreditNeedsAMaximum) {
     const CmsCase cases[] = {
-        {0, "", "", 0, "1.0\n", "translate:success\n"},
-        {1, cp866("Слишком мало!"), "", 0, "0.0\n", "WA Неверный ответ Слишком мало!\n"},
-        {1, "", "", 0, "0.0\n", "translate:wrong\n"},
+        {0, "", "", 0, "1.0\n", "translate:success\n", "ok"},
+        {1, cp866("Слишком мало!"), "", 0, "0.0\n", "WA Неверный ответ Слишком мало!\n",
+         "WA Неверный ответ Слишком мало!"},
+        {1, "", "", 0, "0.0\n", "translate:wrong\n", "WA Неверный ответ"},
         // One line: line ends become blanks, other control bytes their pictures.
-        {2, "a\r\nb\x07", "", 0, "0.0\n", "PE Неверный формат вывода a  b•\n"},
-        {0, "", "1", 0, "0.0\n", "PE Неверный формат вывода Лишняя информация в выходном файле\n"},
-        {6, "", "", evaluationError, "", "ОШИБКА Частичный балл, а наибольшее число баллов не задано\n"},
+        {2, "a\r\nb\x07", "", 0, "0.0\n", "PE Неверный формат вывода a  b•\n", "PE Неверный формат вывода a  b•"},
+        {0, "", "1", 0, "0.0\n", "PE Неверный формат вывода Лишняя информация в выходном файле\n",
+         "PE Неверный формат вывода Лишняя информация в выходном файле"},
+        {6, "", "", evaluationError, "", "ОШИБКА Частичный балл, а наибольшее число баллов не задано\n", ""},
         // CMS refuses U+007F to U+00BF in a message: the bytes shown as ¶ § ° · ¤ and the
         // no-break space are written as \xHH instead.
-        {1, "\x14\x15\xF8\xFA\xFD\xFF", "", 0, "0.0\n", "WA Неверный ответ \\x14\\x15\\xF8\\xFA\\xFD\\xFF\n"},
-        {5, "  x  ", "", evaluationError, "", "ОШИБКА   x  \n"},
+        {1, "\x14\x15\xF8\xFA\xFD\xFF", "", 0, "0.0\n", "WA Неверный ответ \\x14\\x15\\xF8\\xFA\\xFD\\xFF\n",
+         "WA Неверный ответ \\x14\\x15\\xF8\\xFA\\xFD\\xFF"},
+        {5, "  x  ", "", evaluationError, "", "ОШИБКА   x  \n", ""},
     };
     for (const CmsCase& c : cases) expectCms(TOLD_CMS, c);
 }
@@ -269,10 +336,12 @@ TEST(CmsAdapter, AShownCommentHoldsOnlyWhatCmsAccepts) {
     CmsRun run = runCms(TOLD_CMS, told(1, every), "", "");
     EXPECT_EQ(run.process.exitCode, 0);
     EXPECT_EQ(run.process.standardOutput, "0.0\n");
-    const std::string& message = run.process.standardError;
-    ASSERT_FALSE(message.empty());
-    EXPECT_EQ(message.back(), '\n');
-    EXPECT_EQ(message.find('\n'), message.size() - 1);
+    // Two lines, the contestant's and the admins', each whole.
+    const std::string& error = run.process.standardError;
+    std::size_t firstEnd = error.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_EQ(error.substr(firstEnd + 1), "ADMIN_MESSAGE: " + error.substr(0, firstEnd + 1));
+    const std::string message = error.substr(0, firstEnd + 1);
     for (std::size_t i = 0; i + 1 < message.size();) {
         auto lead = static_cast<unsigned char>(message[i]);
         std::size_t units = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -291,10 +360,11 @@ TEST(CmsAdapter, TheAnswerCheckersVerdictsOnTheSamples) {
         std::string score;
         std::string message;
     } cases[] = {
-        {"accepted", "1.0\n", "translate:success\n"},
-        {"wrong-count", "0.0\n", "translate:wrong\n"},
-        {"wrong-first-line", "0.0\n", "translate:wrong\n"},
-        {"extra-output", "0.0\n", "translate:wrong\n"},
+        {"accepted", "1.0\n", cmsError("translate:success\n", "ok")},
+        {"wrong-count", "0.0\n", cmsError("translate:wrong\n", "WA Неверный ответ Слишком мало!")},
+        {"wrong-first-line", "0.0\n", cmsError("translate:wrong\n", "WA Неверный ответ \"NO\" вместо \"YES\"")},
+        {"extra-output", "0.0\n",
+         cmsError("translate:wrong\n", "PE Неверный формат вывода Лишняя информация в выходном файле")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
@@ -311,7 +381,8 @@ TEST(CmsAdapter, TheAnswerCheckersVerdictsOnTheSamples) {
     ProcessRun missing = runProgram(CHECK_CMS, {dir.write("input", ""), dir.write("answer", "NO\n"), dir.path("output")});
     EXPECT_EQ(missing.exitCode, 0);
     EXPECT_EQ(missing.standardOutput, "0.0\n");
-    EXPECT_EQ(missing.standardError, "translate:wrong\n");
+    EXPECT_EQ(missing.standardError,
+              cmsError("translate:wrong\n", "PE Неверный формат вывода Отсутствует файл " + dir.path("output")));
 }
 
 TEST(CmsAdapter, AWrongCommandLineOrALostScoreIsAnEvaluationError) {
@@ -371,7 +442,7 @@ TEST(Adapters, RunInARootThatHoldsNothingElse) {
                                 {.emptyEnvironment = true, .rootDirectory = box.path().c_str()});
     EXPECT_EQ(cms.exitCode, 0);
     EXPECT_EQ(cms.standardOutput, "1.0\n");
-    EXPECT_EQ(cms.standardError, "translate:success\n");
+    EXPECT_EQ(cms.standardError, cmsError("translate:success\n", "ok"));
 
     ProcessRun kattis = runProgram("/check-kattis", {"input", "answer", "feedback/"},
                                    {.standardInput = output.c_str(), .emptyEnvironment = true,

@@ -21,7 +21,8 @@ const Program tokensProgram{CHECK_TOKENS, CHECK_TOKENS_KATTIS, CHECK_TOKENS_CMS}
 const Program linesProgram{CHECK_LINES, CHECK_LINES_KATTIS, CHECK_LINES_CMS};
 
 // One decision in the three protocols: the own exit code and console line, Kattis's exit
-// code and judge message, and CMS's score.
+// code and judge message, and CMS's score. The own protocol speaks Russian, the others
+// English to their judges.
 struct Row {
     const Program* program;
     std::string output, answer;
@@ -36,17 +37,19 @@ struct Row {
 TEST(ReadyCheckers, EachProtocol) {
     const std::string wrong = "WA Неверный ответ ";
     const std::string form = "PE Неверный формат вывода ";
+    const std::string wrongInEnglish = "Wrong answer: ";
+    const std::string formInEnglish = "Presentation error: ";
     const Row rows[] = {
-        {&tokensProgram, "1  2\n3\n", "1 2 3", 0, "ok  \r\n", 42, "ok\n", "1.0\n", "translate:success\n"},
+        {&tokensProgram, "1  2\n3\n", "1 2 3", 0, "ok  \r\n", 42, "Accepted\n", "1.0\n", "translate:success\n"},
         {&tokensProgram, "1 2 4", "1 2 3", 1, wrong + "Строка 1, слово 3: \"4\" вместо \"3\" \r\n", 43,
-         wrong + "Строка 1, слово 3: \"4\" вместо \"3\"\n", "0.0\n", "translate:wrong\n"},
+         wrongInEnglish + "line 1, token 3: \"4\" instead of \"3\"\n", "0.0\n", "translate:wrong\n"},
         {&tokensProgram, "1 2", "1 2 3", 2, form + "Строка 1, слово 3: конец вывода вместо \"3\" \r\n", 43,
-         form + "Строка 1, слово 3: конец вывода вместо \"3\"\n", "0.0\n", "translate:wrong\n"},
-        {&linesProgram, "a  b\r\n\n\n", "a b\n", 0, "ok  \r\n", 42, "ok\n", "1.0\n", "translate:success\n"},
+         formInEnglish + "line 1, token 3: end of output instead of \"3\"\n", "0.0\n", "translate:wrong\n"},
+        {&linesProgram, "a  b\r\n\n\n", "a b\n", 0, "ok  \r\n", 42, "Accepted\n", "1.0\n", "translate:success\n"},
         {&linesProgram, "a b\nc", "a b\nC", 1, wrong + "Строка 2, слово 1: \"c\" вместо \"C\" \r\n", 43,
-         wrong + "Строка 2, слово 1: \"c\" вместо \"C\"\n", "0.0\n", "translate:wrong\n"},
+         wrongInEnglish + "line 2, token 1: \"c\" instead of \"C\"\n", "0.0\n", "translate:wrong\n"},
         {&linesProgram, "a\nb", "a", 2, form + "Лишнее после строки 1: \"b\" \r\n", 43,
-         form + "Лишнее после строки 1: \"b\"\n", "0.0\n", "translate:wrong\n"},
+         formInEnglish + "extra output after line 1: \"b\"\n", "0.0\n", "translate:wrong\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.output);
@@ -66,7 +69,8 @@ TEST(ReadyCheckers, EachProtocol) {
         ProcessRun cms = runProgram(row.program->cms, {input, answer, output});
         EXPECT_EQ(cms.exitCode, 0);
         EXPECT_EQ(cms.standardOutput, row.score);
-        EXPECT_EQ(cms.standardError, row.message);
+        // The admins read the judge message's verdict and comment.
+        EXPECT_EQ(cms.standardError, row.message + "ADMIN_MESSAGE: " + row.judgeMessage);
     }
 }
 
@@ -80,21 +84,30 @@ TEST(ReadyCheckers, KattisFlags) {
         int code;
         std::string judgeMessage;
     } cases[] = {
-        {CHECK_TOKENS_KATTIS, "1.0000001", "1", {"float_tolerance", "1e-6"}, 42, "ok\n"},
+        {CHECK_TOKENS_KATTIS, "1.0000001", "1", {"float_tolerance", "1e-6"}, 42, "Accepted\n"},
+        // Near 0 only the absolute tolerance allows anything: each flag sets its own.
+        {CHECK_TOKENS_KATTIS, "0.0000005", "0", {"float_tolerance", "1e-6"}, 42, "Accepted\n"},
+        {CHECK_TOKENS_KATTIS, "0.0000005", "0", {"float_absolute_tolerance", "1e-6"}, 42, "Accepted\n"},
+        {CHECK_TOKENS_KATTIS, "0.0000005", "0", {"float_relative_tolerance", "1e-6"}, 43,
+         "Wrong answer: line 1, token 1: \"0.0000005\" instead of \"0\", beyond the tolerance\n"},
         {CHECK_TOKENS_KATTIS, "1.0000001", "1", {}, 43, ""},
         {CHECK_TOKENS_KATTIS, "1000000.5", "1000000", {"float_absolute_tolerance", "1e-6"}, 43, ""},
-        {CHECK_TOKENS_KATTIS, "1000000.5", "1000000", {"float_relative_tolerance", " 1e-6 "}, 42, "ok\n"},
+        {CHECK_TOKENS_KATTIS, "1000000.5", "1000000", {"float_relative_tolerance", " 1e-6 "}, 42, "Accepted\n"},
         {CHECK_TOKENS_KATTIS, "1.5", "1", {"float_tolerance", "1", "float_tolerance", "-1"}, 43, ""},
         {CHECK_TOKENS_KATTIS, "A", "a", {"case_sensitive"}, 43, ""},
         {CHECK_TOKENS_KATTIS, "a\n", "a", {"space_change_sensitive"}, 43, ""},
-        {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance"}, 1, "ОШИБКА Нет значения после флага float_tolerance\n"},
+        // Each whitespace byte of a run is named, as its bytes would act on a screen.
+        {CHECK_TOKENS_KATTIS, "a\t\v\f\r\n b", "a\nb", {"space_change_sensitive"}, 43,
+         "Presentation error: line 1, after token 1: whitespace \"\\t\\v\\f\\r\\n \" instead of \"\\n\"\n"},
+        {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance"}, 1,
+         "Checker failure: no value after the flag float_tolerance\n"},
         {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance", "nan"}, 1,
-         "ОШИБКА Значение флага не конечное число: nan\n"},
+         "Checker failure: the flag's value is no finite number: nan\n"},
         {CHECK_TOKENS_KATTIS, "a", "a", {"float_tolerance", "1e999"}, 1,
-         "ОШИБКА Значение флага не конечное число: 1e999\n"},
-        {CHECK_TOKENS_KATTIS, "a", "a", {"ignore_case"}, 1, "ОШИБКА Неизвестный флаг ignore_case\n"},
+         "Checker failure: the flag's value is no finite number: 1e999\n"},
+        {CHECK_TOKENS_KATTIS, "a", "a", {"ignore_case"}, 1, "Checker failure: unknown flag ignore_case\n"},
         {CHECK_LINES_KATTIS, "a", "a", {"case_sensitive"}, 1,
-         "ОШИБКА Программа проверки не принимает флагов\n"},
+         "Checker failure: this validator takes no flags\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags.empty() ? "" : c.flags[0]);
@@ -114,22 +127,62 @@ TEST(ReadyCheckers, KattisFlags) {
     }
 }
 
+// The Kattis and CMS forms require the answer file, in English for their judges; the own
+// form reads a missing one as empty, which an empty output matches.
+TEST(ReadyCheckers, AMissingAnswerFileIsAJuryFaultInTheOtherForms) {
+    for (const Program* program : {&tokensProgram, &linesProgram}) {
+        TempDir dir;
+        std::string input = dir.write("input", ""), output = dir.write("output", "");
+        const std::string message = "Checker failure: no answer file (" + dir.path("answer") + ")\n";
+        std::filesystem::create_directory(dir.path("feedback"));
+        ProcessOptions fromOutput;
+        fromOutput.standardInput = output.c_str();
+        ProcessRun kattis =
+            runProgram(program->kattis, {input, dir.path("answer"), dir.path("feedback") + "/"}, fromOutput);
+        EXPECT_EQ(kattis.exitCode, 1);
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
+        ProcessRun cms = runProgram(program->cms, {input, dir.path("answer"), output});
+        EXPECT_EQ(cms.exitCode, 1);
+        EXPECT_EQ(cms.standardOutput, "");
+        EXPECT_EQ(cms.standardError, message);
+        EXPECT_EQ(runProgram(program->own, {input, output, dir.path("answer")}).exitCode, 0);
+    }
+}
+
 // A contestant's bytes reach each protocol in a form it takes: as they are in the result
-// file, as UTF-8 of their glyphs for Kattis.
+// file; for the other systems' judges, every byte outside printable ASCII as \xHH, a
+// token cut where its escapes fill the room of one.
 TEST(ReadyCheckers, ContestantBytes) {
-    TempDir dir;
-    std::string input = dir.write("input", "");
-    std::string output = dir.write("output", std::string("\x01\x80\xff\x1b[31m", 8));
-    std::string answer = dir.write("answer", "x");
-    ProcessRun own = runProgram(CHECK_TOKENS, {input, output, answer, dir.path("result")});
-    EXPECT_EQ(own.exitCode, 0);
-    EXPECT_NE(dir.read("result").find(std::string("\"\x01\x80\xff\x1b[31m\"", 10)), std::string::npos);
-    std::filesystem::create_directory(dir.path("feedback"));
-    ProcessOptions fromOutput;
-    fromOutput.standardInput = output.c_str();
-    ProcessRun kattis = runProgram(CHECK_TOKENS_KATTIS, {input, answer, dir.path("feedback") + "/"}, fromOutput);
-    EXPECT_EQ(kattis.exitCode, 43);
-    EXPECT_NE(dir.read("feedback/judgemessage.txt").find("\"☺А\u00a0←[31m\""), std::string::npos);
+    std::string cut(1, '"');
+    for (int k = 0; k < 24; ++k) cut.append("\\x80");
+    cut.append("...\"");
+    struct Case {
+        std::string output;
+        std::string shown;  // in the Kattis and CMS forms' comments
+    } cases[] = {
+        {std::string("\x01\x80\xff\x1b[31m", 8), "\"\\x01\\x80\\xFF\\x1B[31m\""},
+        {std::string("a\0b", 3), "\"a\\x00b\""},
+        {std::string(40, '\x80'), cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TempDir dir;
+        std::string input = dir.write("input", "");
+        std::string output = dir.write("output", c.output);
+        std::string answer = dir.write("answer", "x");
+        ProcessRun own = runProgram(CHECK_TOKENS, {input, output, answer, dir.path("result")});
+        EXPECT_EQ(own.exitCode, 0);
+        EXPECT_NE(dir.read("result").find("\"" + c.output + "\""), std::string::npos);
+        std::filesystem::create_directory(dir.path("feedback"));
+        ProcessOptions fromOutput;
+        fromOutput.standardInput = output.c_str();
+        ProcessRun kattis = runProgram(CHECK_TOKENS_KATTIS, {input, answer, dir.path("feedback") + "/"}, fromOutput);
+        EXPECT_EQ(kattis.exitCode, 43);
+        const std::string message = "Wrong answer: line 1, token 1: " + c.shown + " instead of \"x\"\n";
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
+        ProcessRun cms = runProgram(CHECK_TOKENS_CMS, {input, answer, output});
+        EXPECT_EQ(cms.standardError, "translate:wrong\nADMIN_MESSAGE: " + message);
+    }
 }
 
 }  // namespace

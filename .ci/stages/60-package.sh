@@ -2,7 +2,7 @@
 # Stage: Debian packages: built with CPack, their contents checked, a new checker built from the unpacked -dev package
 set -euo pipefail
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file binutils gzip
+need_packages cmake g++ make dpkg-dev file binutils gzip python3
 build=build-package
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +37,12 @@ expect_contents "$programs" \
   ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz \
   ./usr/bin/check-tokens ./usr/bin/check-tokens-kattis ./usr/bin/check-tokens-cms \
   ./usr/bin/check-lines ./usr/bin/check-lines-kattis ./usr/bin/check-lines-cms \
-  ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz
+  ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz \
+  ./usr/share/answer-checker/kattis/check/run ./usr/share/answer-checker/kattis/check/build \
+  ./usr/share/answer-checker/kattis/check-tokens/run ./usr/share/answer-checker/kattis/check-tokens/build \
+  ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
+  ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
+  ./usr/share/answer-checker/domjudge/check-lines.zip
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
@@ -45,7 +50,10 @@ expect_contents "$development" \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
   ./usr/include/checker/platform/platform.h \
   ./usr/include/checker/checker/compare.h ./usr/include/checker/checker/real.h ./usr/include/checker/ready/ready.h \
-  ./usr/include/checker/checker/readers_inline.h ./usr/include/checker/checker/vector.h \
+  ./usr/include/checker/checker/vector.h ./usr/include/checker/checker/bytes.h \
+  ./usr/include/checker/checker/detail/buffer.h ./usr/include/checker/checker/detail/build.h \
+  ./usr/include/checker/checker/detail/readers_inline.h ./usr/include/checker/checker/x86/steps.h \
+  ./usr/include/checker/platform/read_block.h \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \
   ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
@@ -68,6 +76,8 @@ for program in check check-kattis check-cms check-tokens check-tokens-kattis che
   check-lines-kattis check-lines-cms; do
   file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
 done
+# The registration folders and zips as installed, used as the README says.
+python3 tests/scripts/registration.py "$root/usr/share/answer-checker" check check-tokens check-lines
 code=0
 "$root/usr/bin/check" examples/accepted/input.txt examples/accepted/output.txt examples/accepted/answer.txt \
   2>/dev/null || code=$?

@@ -3,7 +3,7 @@
 // segment, and the compiler's code needs a 386, a whole segment, zeroed data and the
 // upper half of ESP clear. The start-up refuses an older processor or a smaller
 // segment with a message on the screen and exit code 5, the checker's failure, clears
-// the zeroed data, takes over the critical-error prompt, divides the command line
+// the zeroed data, takes over the critical-error prompt and Ctrl-C, divides the command line
 // (process.cpp) and calls main, whose result it returns to DOS should it ever come back.
 
 asm(R"(
@@ -61,6 +61,13 @@ _start:
     mov $dosCriticalError, %dx
     int $0x21
 
+    # Ctrl-C, and Ctrl-Break, which DOS turns into one, end the run as a checker failure
+    # with exit code 5: DOS's own handler would end it with 0, which a judging system
+    # takes for an acceptance. DOS puts its handler back when the program ends.
+    mov $0x2523, %ax
+    mov $dosBreak, %dx
+    int $0x21
+
     calll dosCommandLine
     pushl $dosArgumentVector
     pushl %eax
@@ -92,12 +99,23 @@ dosCriticalError:
     mov $3, %al
     iret
 
+    # DOS calls this at a Ctrl-C it finds in one of the program's calls, with the
+    # program's registers and stack: DS is the program's segment. DOS allows any call
+    # here, the end of the program too.
+dosBreak:
+    cld
+    mov $dosBreakMessage, %si
+    jmp .LdosRefuse
+
     # "ОШИБКА Нужен процессор 80386 или новее" and "ОШИБКА Нужно 64 КБ памяти", in code
     # page 866, as the checker's failure line shows a comment.
 dosProcessorMessage:
     .ascii "\216\230\210\201\212\200 \215\343\246\245\255 \257\340\256\346\245\341\341\256\340 80386 \250\253\250 \255\256\242\245\245 \r\n\0"
 dosMemoryMessage:
     .ascii "\216\230\210\201\212\200 \215\343\246\255\256 64 \212\201 \257\240\254\357\342\250 \r\n\0"
+    # "ОШИБКА Прервано: Ctrl-C или Ctrl-Break", shown in the same way.
+dosBreakMessage:
+    .ascii "\216\230\210\201\212\200 \217\340\245\340\242\240\255\256: Ctrl-C \250\253\250 Ctrl-Break \r\n\0"
     .popsection
 
     # The gateways: the registers from the record whose address is the argument, the

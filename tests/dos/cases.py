@@ -48,7 +48,10 @@ class Case:
     fill: tuple = (0x1E, 10, 5)     # the screen's attribute and the cursor's row and column before
     read_only: bool = False         # the files made read-only
     leave: int = None               # the free memory that the program finds, in paragraphs
-    refusal: bytes = None           # the start-up's message when it refuses to run
+    refusal: bytes = None           # the start-up's message when it refuses to run, or ends it
+    interrupt: str = None           # "C" or "B": a Ctrl-C or Ctrl-Break at the first read;
+                                    # "S": the first write finds the disk full (Linux: /dev/full)
+    separator: str = " "            # between the arguments in the command tail
 
 
 def example(name):
@@ -104,6 +107,15 @@ CASES = [
          colour=LIGHT_RED),
     Case("refused: 32 KiB of memory", example("accepted"), leave=0x800, fill=(0x1E, 5, 10),
          refusal=cp866("ОШИБКА Нужно 64 КБ памяти \r\n")),
+    # Ctrl-C and Ctrl-Break end the run as a checker failure, never as an acceptance.
+    Case("Ctrl-C", example("accepted"), interrupt="C", fill=(0x1E, 7, 0),
+         refusal=cp866("ОШИБКА Прервано: Ctrl-C или Ctrl-Break \r\n")),
+    Case("Ctrl-Break", example("accepted"), interrupt="B", fill=(0x1E, 9, 0),
+         refusal=cp866("ОШИБКА Прервано: Ctrl-C или Ctrl-Break \r\n")),
+    # A result file that a full disk takes no byte of is the result file's failure.
+    Case("result file on a full disk", example("accepted"), interrupt="S", colour=LIGHT_RED, fill=(0x1E, 11, 0)),
+    # A tab divides the command line as a blank does.
+    Case("arguments divided by tabs", example("wrong-count"), separator="\t"),
 ]
 
 
@@ -220,9 +232,12 @@ def main():
         here, probe = "C%02d" % k, "P%02d" % k
         for folder in (os.path.join(root, here), os.path.join(root, probe), os.path.join(linux, here)):
             make_files(folder, case)
-        tail = " ".join(case.args)
+        if case.interrupt == "S":
+            os.symlink("/dev/full", os.path.join(linux, here, "RES.TXT"))
+        tail = case.separator.join(case.args)
         attribute, row, column = case.fill
         leave = "/LEAVE=%d " % case.leave if case.leave else ""
+        leave += "/BREAK=%s " % case.interrupt if case.interrupt else ""
         batch += ["CD \\" + here,
                   "\\SCREEN.COM FILL %02X %d %d" % (attribute, row, column),
                   "\\RUN.COM %sRUN.TXT \\CHECK.COM %s" % (leave, tail),
@@ -241,7 +256,8 @@ def main():
     for k, case in enumerate(CASES, 1):
         here = "C%02d" % k
         if case.refusal:
-            # Refused before the checker starts: nothing the Linux program does compares.
+            # Refused before the checker starts, or ended by the keyboard: nothing the
+            # Linux program does compares.
             run = subprocess.CompletedProcess([], 5, stderr=b"")
         else:
             run = subprocess.run([os.path.join(linux, "CHECK.COM")] + case.args, cwd=os.path.join(linux, here),
@@ -257,7 +273,8 @@ def main():
         if speaker != "off":
             problems.append("speaker left on")
         dos_result = read(os.path.join(root, here, "RES.TXT"))
-        linux_result = read(os.path.join(linux, here, "RES.TXT"))
+        # /dev/full keeps nothing, as the full disk kept nothing of the file it created.
+        linux_result = b"" if case.interrupt == "S" else read(os.path.join(linux, here, "RES.TXT"))
         if dos_result != linux_result:
             problems.append("result file %r, Linux %r" % (dos_result, linux_result))
         result = "none" if linux_result is None else ("old, kept" if linux_result == OLD_RESULT else "same bytes")

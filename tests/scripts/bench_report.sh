@@ -45,4 +45,15 @@ done
 grep -qF 'Machine: cores 2; load before 1 1 1.' "$dir/table.md" || fail "no machine line"
 [ "$(cut -d ' ' -f 1 "$dir/blank-tail.dat" | tr '\n' ' ')" = "1 4 " ] || fail "the plot's sizes are not 1 and 4"
 grep -qF 'blank-tail.svg' "$dir/plot.gp" || fail "the plot script writes no SVG"
+
+# The ready checkers' rows name the sizes that ran: --quick's smaller ones too.
+series w6-integers-tokens "0.4;0.4" "0.1"
+series w6-tail-lines "0.3;0.3" "0.2"
+echo "1000000 10000000 256" > "$dir/w6-sizes"
+python3 "$report" "$dir" ready > "$dir/out" 2>&1 || fail "the ready report failed"
+for row in \
+  "| 10^6 integers, check-tokens | 400 ms | 100 ms | 4.00 | ≤ 5.5 |  |" \
+  "| YES 5 + 256 MiB of blanks, check-lines | 300 ms | 200 ms | 1.50 | ≤ 1.5 |  |"; do
+  grep -qxF -- "$row" "$dir/ready-table.md" || fail "no row: $row"
+done
 exit 0

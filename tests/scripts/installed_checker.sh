@@ -47,7 +47,8 @@ expect_code() {
 
 # One case: the output and answer bytes, then what each program must leave:
 # the checker's exit code and console (with the generated main and with its own); the Kattis exit code, judgemessage.txt and score.txt
-# ("-" for none); the CMS exit code, standard output and standard error.
+# ("-" for none); the CMS exit code, standard output and standard error (the contestant's
+# line, then the admins').
 case_() {
   name=$1 output=$2 answer=$3
   rm -rf "$run/files" && mkdir -p "$run/files/feedback"
@@ -90,19 +91,19 @@ case_() {
 case_ accepted '1 2 3\n' '1 2 3\n' \
   0 'ok  \r\n' \
   42 'ok\n' - \
-  0 '1.0\n' 'translate:success\n'
+  0 '1.0\n' 'translate:success\nADMIN_MESSAGE: ok\n'
 case_ wrong-answer '1 5 3\n' '1 2 3\n' \
   1 'WA Неверный ответ 5 вместо 2 \r\n' \
   43 'WA Неверный ответ 5 вместо 2\n' - \
-  0 '0.0\n' 'translate:wrong\n'
+  0 '0.0\n' 'translate:wrong\nADMIN_MESSAGE: WA Неверный ответ 5 вместо 2\n'
 case_ extra-output '1 2 3 4\n' '1 2 3\n' \
   2 'PE Неверный формат вывода Лишняя информация в выходном файле \r\n' \
   43 'PE Неверный формат вывода Лишняя информация в выходном файле\n' - \
-  0 '0.0\n' 'translate:wrong\n'
+  0 '0.0\n' 'translate:wrong\nADMIN_MESSAGE: PE Неверный формат вывода Лишняя информация в выходном файле\n'
 case_ partial-credit '1 2\n' '1 2 3 4 5\n' \
   8 'PC2 Частично верный ответ Верных чисел: 2 \r\n' \
   42 'PC2 Частично верный ответ Верных чисел: 2\n' '2.0\n' \
-  0 '0.4\n' 'translate:partial\n'
+  0 '0.4\n' 'translate:partial\nADMIN_MESSAGE: PC2 Частично верный ответ Верных чисел: 2\n'
 case_ checker-failure '1 2\n' '1 z\n' \
   5 'ОШИБКА Вместо "z" ожидалось целое число (ans) \r\n' \
   1 'ОШИБКА Вместо "z" ожидалось целое число (ans)\n' - \
@@ -118,7 +119,27 @@ for output in near far; do
   "$work/build/near-cms" in near.ans $output.out >"$run/std" 2>/dev/null || true
   [ $output = near ] && expect "near-cms on $output" "$run/std" '1.0\n' || expect "near-cms on $output" "$run/std" '0.0\n'
 done
+# The comments' language: English for the other systems' judges unless chosen.
+mkdir -p feedback
+"$work/build/near-kattis" in near.ans feedback/ <far.out >/dev/null 2>&1 || true
+expect "near-kattis on far" feedback/judgemessage.txt \
+  'Wrong answer: line 1, token 1: "1.02" instead of "1", beyond the tolerance\n'
+"$work/build/near-russian-kattis" in near.ans feedback/ <far.out >/dev/null 2>&1 || true
+expect "near-russian-kattis on far" feedback/judgemessage.txt \
+  'WA Неверный ответ Строка 1, слово 1: "1.02" вместо "1", вне допуска\n'
+"$work/build/near-russian" in far.out near.ans 2>"$run/err" || true
+expect "near-russian on far" "$run/err" 'WA Неверный ответ Строка 1, слово 1: "1.02" вместо "1", вне допуска \r\n' cp866
 cd "$work"
+
+# The Kattis forms of both functions are ready to register in the jury's own build.
+for name in equal near near-russian; do
+  for file in kattis/$name/run kattis/$name/build; do
+    [ -x "$work/build/$file" ] || { echo "$file is not made, or not executable" >&2; failures=$((failures + 1)); }
+  done
+  [ -s "$work/build/domjudge/$name.zip" ] || { echo "domjudge/$name.zip is not made" >&2; failures=$((failures + 1)); }
+  cmp -s "$work/build/kattis/$name/run" "$work/build/$name-kattis" ||
+    { echo "kattis/$name/run is not $name-kattis" >&2; failures=$((failures + 1)); }
+done
 
 # Judging systems run the adapters in sandboxes that hold nothing else: no loader. A
 # sanitizer's runtime is a shared library, so a sanitized build is dynamic.
