@@ -74,17 +74,11 @@ std::size_t copyLine(View ahead, std::size_t limit, char* to) {
     // moved back to end at the text's last byte); a line of up to 31 bytes is found in one
     // step. Up to 32 bytes past the limit are loaded, which the buffer's back holds.
     for (; n < limit; n += 32) {
-        __m128i low = x86::load16(first + n), high = x86::load16(first + n + 16);
-        std::uint32_t ends = x86::lineEndMask(low) | x86::lineEndMask(high) << 16;
-        x86::store16(to + n, low);
-        if (n + 32 <= MaxTextLength) {
-            x86::store16(to + n + 16, high);
-        } else {
-            // The last 16 bytes of the text, which the first 16 overlap: never past its 255.
-            constexpr std::size_t last = MaxTextLength - 16;
-            x86::store16(to + last, x86::load16(first + last));
+        std::uint32_t ends = x86::copyLineBlock(first, n, to, MaxTextLength);
+        if (ends) {
+            std::size_t end = n + static_cast<unsigned>(__builtin_ctz(ends));
+            return end < limit ? end : limit;
         }
-        if (ends) return n + static_cast<unsigned>(__builtin_ctz(ends)) < limit ? n + static_cast<unsigned>(__builtin_ctz(ends)) : limit;
     }
     return limit;
 #else

@@ -52,6 +52,20 @@ namespace checker::x86 {
     return static_cast<unsigned>(_mm_movemask_epi8(found));
 }
 
+// Stores the 32 bytes at from + n into the text at to + n, whose room is `room` bytes (at
+// least 16): the second 16, where they would pass it, moved back to end at its last byte,
+// which the first 16 overlap. Bit k for each of the 32 that is a line end.
+[[gnu::always_inline]] inline std::uint32_t copyLineBlock(const unsigned char* from, std::size_t n, char* to,
+                                                          std::size_t room) {
+    __m128i low = load16(from + n), high = load16(from + n + 16);
+    store16(to + n, low);
+    if (n + 32 <= room)
+        store16(to + n + 16, high);
+    else
+        store16(to + room - 16, load16(from + room - 16));
+    return lineEndMask(low) | std::uint32_t{lineEndMask(high)} << 16;
+}
+
 // Bit k for each byte k of the 16 at `from` that is a decimal digit.
 [[gnu::always_inline]] inline unsigned digitMask(const unsigned char* from) {
     static_assert(Digits == charRange('0', '9'));
