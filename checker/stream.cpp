@@ -17,8 +17,41 @@ constexpr auto Front = static_cast<std::uint32_t>(detail::BufferFront);
 
 // An empty buffer, whose next block is read at bytes + BufferFront.
 void empty(detail::StreamBuffer& f) {
-    f.next = f.end = Front;
+    f.next = f.end = f.read = Front;
     f.lineQuickEnd = 0;
+}
+
+// Ends the stream at `at`, a byte 26 of the view's block.
+void cutAt(detail::StreamBuffer& f, std::uint32_t at) {
+    f.end = f.read = at;
+    f.drained = true;
+}
+
+// Under the DOS text rule, takes the bytes read after the view into it up to the first 26,
+// which ends the stream there.
+void checkRest(detail::StreamBuffer& f) {
+    const void* marker = std::memchr(f.bytes + f.end, EndMarker, f.read - f.end);
+    if (marker)
+        cutAt(f, static_cast<std::uint32_t>(static_cast<const unsigned char*>(marker) - f.bytes));
+    else
+        f.end = f.read;
+}
+
+// Reads the next block after the last; false, with the buffer empty, at the end of the
+// file. Under the DOS text rule the block is not yet in the view. Ends the run on a read
+// fault.
+bool readBlock(CheckedStream& stream) {
+    detail::StreamBuffer& f = stream.file;
+    f.blockStart += f.read - Front;
+    empty(f);
+    // A stream that was never opened has no file to read: it reads as empty.
+    if (f.drained || !stream.opened) return false;
+    std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
+    if (got < 0) streamError(stream, checkerFailure, readFault);
+    f.read = Front + static_cast<std::uint32_t>(got);
+    if (got == 0) f.drained = true;
+    if (!f.endsAtMarker) f.end = f.read;
+    return got > 0;
 }
 
 }  // namespace
@@ -87,30 +120,18 @@ void markEnd(CheckedStream& stream, bool atEnd) {
         f.drained = true;
         return;
     }
-    if (f.next == f.end && !detail::refill(stream)) ++f.end;  // a blank more, past the file's end
+    if (f.next == f.end && !detail::refill(stream)) {  // a blank more, past the file's end
+        ++f.end;
+        ++f.read;
+    }
     f.bytes[f.next] = ' ';
     f.lineQuickEnd = 0;
 }
 
 bool detail::refill(CheckedStream& stream) {
     StreamBuffer& f = stream.file;
-    f.blockStart += f.end - Front;
-    empty(f);
-    // A stream that was never opened has no file to read: it reads as empty.
-    if (f.drained || !stream.opened) return false;
-    std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
-    if (got < 0) streamError(stream, checkerFailure, readFault);
-    f.end = Front + static_cast<std::uint32_t>(got);
-    if (got == 0) f.drained = true;
-    if (f.endsAtMarker) {
-        // A DOS text file ends before its first 26: the block is cut there, and the file
-        // is read no further.
-        const void* marker = std::memchr(f.bytes + Front, EndMarker, static_cast<std::size_t>(got));
-        if (marker) {
-            f.end = static_cast<std::uint32_t>(static_cast<const unsigned char*>(marker) - f.bytes);
-            f.drained = true;
-        }
-    }
+    if (f.end == f.read && !readBlock(stream)) return false;
+    if (f.end < f.read) checkRest(f);
     return f.next < f.end;
 }
 
@@ -118,7 +139,21 @@ void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, chec
 
 // The same as advancing while the look-ahead is in `set`: the members buffered ahead are
 // passed at once, and the next block is read only when they run to the buffer's end.
+// Under the DOS text rule a run of a set without 26 passes the bytes read after the view
+// in the same scan, without a look for a 26 first: a 26 stops it, and then ends the stream.
 void detail::skipRun(CheckedStream& stream, const CharSet& set) {
+    StreamBuffer& f = stream.file;
+    if (f.endsAtMarker && !set.contains(EndMarker)) {
+        for (;;) {
+            if (f.next == f.read && !readBlock(stream)) return;
+            std::size_t n = scanRun(f.bytes + f.next, f.read - f.next, set, true, nullptr);
+            consume(stream, n);
+            if (f.end < f.next) f.end = f.next;
+            if (f.next == f.read) continue;
+            if (f.bytes[f.next] == EndMarker) cutAt(f, f.next);
+            return;
+        }
+    }
     for (;;) {
         View ahead = look(stream);
         if (ahead.count == 0) return;

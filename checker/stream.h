@@ -67,8 +67,9 @@ std::int64_t fileLength(const CheckedStream& stream);
 [[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, Bytes message);
 
 namespace detail {
-// Reads the next block into the buffer, which must hold no byte ahead; false, with the
-// buffer left empty, at the end of the file. Ends the run on a read fault.
+// Takes more bytes into the view, which must be empty: under the DOS text rule those read
+// already, up to a 26, else the next block; false, with the view left empty, at the end
+// of the stream. Ends the run on a read fault.
 bool refill(CheckedStream& stream);
 // Ends the run: a read past the end of the stream.
 [[noreturn]] void readPastEnd(const CheckedStream& stream);

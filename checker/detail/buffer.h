@@ -30,12 +30,16 @@ inline constexpr std::size_t BufferBack = 64;
 inline constexpr std::size_t BufferBytes = (BufferFront + StreamBufferSize + BufferBack + 63) / 64 * 64;
 
 // The stream's file and its read buffer. The bytes of bytes[next, end) are read from the
-// file and not yet consumed: bytes[next] is the look-ahead when next < end. When next
-// reaches end the look-ahead is not read yet: the stream asks its file for more only when
-// a reader looks at it (`look`), so that nothing waits for a byte no reader needs. A block
-// is read to bytes + BufferFront; `drained` is set when the file has no more to give, or
-// when the rule of a DOS text file met a byte 26, which then ends the stream before it:
-// the block is cut there, and nothing after it is ever looked at.
+// file and not yet consumed, the view that readers are handed: bytes[next] is the
+// look-ahead when next < end. When next reaches end the look-ahead is not taken yet: the
+// stream asks its file for more only when a reader looks at it (`look`), so that nothing
+// waits for a byte no reader needs. A block is read to bytes + BufferFront, up to `read`.
+// Under the rule of a DOS text file the bytes from `end` to `read` are read but not yet
+// known to hold no byte 26: the first look at them finds the first 26, if any, which ends
+// the stream before it (the block is cut there, `drained` is set, and nothing after it is
+// ever looked at); a run of a set without 26 may pass them unlooked at, since a 26 stops
+// it. Under the other rule `end` is `read`. `drained` is set too when the file has no
+// more to give.
 //
 // The line map serves the line reader's vector steps alone: bit i % 8 of lineMap[i / 8]
 // is set when bytes[i] is at most a CR, which takes in the line ends. `mapLines` maps a
@@ -47,7 +51,8 @@ struct StreamBuffer {
     platform::File file;      // open while the stream is opened
     std::uint64_t blockStart; // the place in the file of the block's first byte, at BufferFront
     std::uint32_t next;       // index of the look-ahead
-    std::uint32_t end;        // one past the last byte held
+    std::uint32_t end;        // one past the last byte of the view
+    std::uint32_t read;       // one past the last byte read
     std::uint32_t lineQuickEnd;  // the line reader's bound, as above
     bool drained;             // no byte will be read past `end`
     bool endsAtMarker;        // a byte 26 ends the file, as in a DOS text file
