@@ -35,6 +35,7 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
     f.blockStart = 0;
     f.endsAtMarker = rule == FileEnd::atMarker;
     f.drained = false;
+    f.fromPeer = false;
     if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
         stream.length = 0;
@@ -51,6 +52,20 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
     // A file is read from the start: its read faults are found here, at the open, as
     // its first byte is.
     detail::refill(stream);
+}
+
+void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer) {
+    stream.name = makeText(platform::shownName(name));
+    stream.role = role;
+    detail::StreamBuffer& f = stream.file;
+    empty(f);
+    f.blockStart = 0;
+    f.file = file;
+    f.endsAtMarker = false;
+    f.drained = false;
+    f.fromPeer = fromPeer;
+    stream.opened = true;
+    stream.length = 0;
 }
 
 void close(CheckedStream& stream) {
@@ -97,6 +112,7 @@ bool detail::refill(CheckedStream& stream) {
     f.blockStart += f.end - Front;
     empty(f);
     if (f.drained) return false;
+    if (f.fromPeer && beforePeerRead) beforePeerRead();
     std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
     if (got < 0) streamError(stream, checkerFailure, readFault);
     f.end = Front + static_cast<std::uint32_t>(got);
@@ -112,6 +128,8 @@ bool detail::refill(CheckedStream& stream) {
     }
     return f.next < f.end;
 }
+
+void (*detail::beforePeerRead)() = nullptr;
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
 

@@ -74,6 +74,32 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
 // Closes the file; faults are ignored.
 void closeFile(File& file);
 
+// Interaction with a program that runs beside the checker, through pipes or FIFOs. A
+// write to a reader that has gone never raises a signal (initialise sees to that): it
+// fails, and the caller drops what it meant to send.
+
+// The process's standard input and output as files: the pipes from and to the solution
+// in an interactive run. They are not closed by the process's end before the checker
+// closes them.
+File standardInputFile();
+File standardOutputFile();
+
+// Opens an existing named file for writing only, never creating or emptying it: the FIFO
+// to the solution, which waits until the solution's side opens it. False on a failure.
+bool openForWriting(File& file, const char* name);
+
+// Writes every byte, in one call when the file takes them whole (a pipe does, while its
+// reader reads): false on a fault, a reader that has gone included.
+bool writeFile(File& file, const unsigned char* bytes, std::size_t count);
+
+// Appends `bytes` to the named file, creating it when missing: true when every step
+// succeeded.
+bool appendToFile(const char* name, std::string_view bytes);
+
+// Removes the named file; false when it was not there or cannot be removed. An open file
+// stays readable through what opened it.
+bool removeFile(const char* name);
+
 // Creates the named file, or empties it when it exists, writes `bytes` and closes it:
 // true when every step succeeded. What reached the file before a fault stays there.
 bool writeNewFile(const char* name, std::string_view bytes);

@@ -1,0 +1,76 @@
+// Solutions of "guess the number", one per way of behaving, chosen by the first argument:
+//   binary    binary search: accepted
+//   linear    1, 2, 3, ...: too many guesses for most secrets
+//   garbage   writes a word instead of a guess
+//   crash     one guess, then dies of a signal
+//   silent    never writes: waits for input that never comes
+//   bytewise  binary search, each guess written a byte at a time with pauses
+//   chatty    binary search, then a word more after `correct`
+// Plain C and stdio, flushed after each guess, as a contestant writes one.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool reply(char* line, int size) { return std::fgets(line, size, stdin) != nullptr; }
+
+void sendSlowly(int guess) {
+    char text[16];
+    int length = std::snprintf(text, sizeof text, "%d\n", guess);
+    for (int i = 0; i < length; ++i) {
+        if (::write(STDOUT_FILENO, text + i, 1) != 1) std::exit(1);
+        ::usleep(2000);
+    }
+}
+
+int search(bool slowly, bool linear) {
+    int low = 1, high = 1000;
+    char line[64];
+    for (int next = 1;;) {
+        int guess = linear ? next++ : (low + high) / 2;
+        if (slowly) {
+            sendSlowly(guess);
+        } else {
+            std::printf("%d\n", guess);
+            std::fflush(stdout);
+        }
+        if (!reply(line, sizeof line)) return 1;
+        if (std::strcmp(line, "correct\n") == 0) return 0;
+        if (std::strcmp(line, "higher\n") == 0)
+            low = guess + 1;
+        else
+            high = guess - 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* mode = argc > 1 ? argv[1] : "binary";
+    char line[64];
+    if (std::strcmp(mode, "linear") == 0) return search(false, true);
+    if (std::strcmp(mode, "bytewise") == 0) return search(true, false);
+    if (std::strcmp(mode, "garbage") == 0) {
+        std::printf("five hundred\n");
+        std::fflush(stdout);
+        while (reply(line, sizeof line)) {
+        }
+        return 0;
+    }
+    if (std::strcmp(mode, "crash") == 0) {
+        std::printf("500\n");
+        std::fflush(stdout);
+        reply(line, sizeof line);
+        std::abort();
+    }
+    if (std::strcmp(mode, "silent") == 0) {
+        while (reply(line, sizeof line)) {
+        }
+        return 0;
+    }
+    int status = search(false, false);
+    if (std::strcmp(mode, "chatty") == 0) std::printf("thanks\n");
+    return status;
+}
