@@ -104,6 +104,52 @@ bool removeFile(const char* name);
 // true when every step succeeded. What reached the file before a fault stays there.
 bool writeNewFile(const char* name, std::string_view bytes);
 
+// Running programs side by side, for the local runner of interactors.
+
+// A program started by startProgram, until waitForAny finds its end.
+struct Program {
+    std::intptr_t handle;  // the system's process identifier or handle
+};
+
+// How a program ended.
+struct Ending {
+    bool signalled;  // ended by a signal (or, on Windows, an exception), whose number is `code`
+    int code;        // the exit code's low 8 bits, or the signal's number
+};
+
+// A pipe: what is written to `writeEnd` is read from `readEnd`. Neither end is inherited
+// by a program started later unless handed to it.
+bool makePipe(File& readEnd, File& writeEnd);
+
+// Makes a FIFO of that name (a named pipe that two programs open by name).
+bool makeFifo(const char* name);
+
+// Makes a new folder of its own under the system's temporary folder, its name in `path`
+// (room bytes); false when it cannot.
+bool makeTemporaryFolder(char* path, std::size_t room);
+
+// Removes an empty folder; faults are ignored.
+void removeFolder(const char* name);
+
+// Starts the program `arguments[0]` with `arguments` (ended by a null) and standard input
+// and output from `input` and `output`; standard error is the caller's. No other file of
+// the caller's is open in it. False when it cannot be started.
+bool startProgram(Program& program, const char* const* arguments, File input, File output);
+
+// A clock that only goes forward, in microseconds.
+std::int64_t clockMicroseconds();
+
+// Waits until one of the `count` programs still running (`running[i]`) ends, a file of
+// `files` can be read without waiting or has reached its end, or the clock reaches
+// `deadline`, whichever comes first. The program whose end came first, if any, gets
+// running[i] false and its ending (one a call, so that ends are seen in their order);
+// each file ready gets ready[j] true.
+void waitForAny(Program* programs, bool* running, Ending* endings, int count, const File* files, bool* ready,
+                int fileCount, std::int64_t deadline);
+
+// Ends a running program at once; waitForAny then finds it ended.
+void killProgram(Program& program);
+
 // Ends the process; the caller sees the low 8 bits of the code.
 [[noreturn]] void exitProcess(int code);
 

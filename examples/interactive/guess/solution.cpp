@@ -6,10 +6,12 @@
 //   silent    never writes: waits for input that never comes
 //   bytewise  binary search, each guess written a byte at a time with pauses
 //   chatty    binary search, then a word more after `correct`
+//   late      binary search, then dies of a signal after `correct`
 // Plain C and stdio, flushed after each guess, as a contestant writes one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +38,7 @@ int search(bool slowly, bool linear) {
             std::printf("%d\n", guess);
             std::fflush(stdout);
         }
-        if (!reply(line, sizeof line)) return 1;
+        if (!reply(line, sizeof line)) return 0;  // told nothing more: the interactor has decided
         if (std::strcmp(line, "correct\n") == 0) return 0;
         if (std::strcmp(line, "higher\n") == 0)
             low = guess + 1;
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
         std::printf("500\n");
         std::fflush(stdout);
         reply(line, sizeof line);
+        const rlimit noCore{0, 0};  // no core file left behind
+        ::setrlimit(RLIMIT_CORE, &noCore);
         std::abort();
     }
     if (std::strcmp(mode, "silent") == 0) {
@@ -72,5 +76,10 @@ int main(int argc, char** argv) {
     }
     int status = search(false, false);
     if (std::strcmp(mode, "chatty") == 0) std::printf("thanks\n");
+    if (std::strcmp(mode, "late") == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::abort();
+    }
     return status;
 }
