@@ -7,6 +7,7 @@
 //   bytewise  binary search, each guess written a byte at a time with pauses
 //   chatty    binary search, then a word more after `correct`
 //   late      binary search, then dies of a signal after `correct`
+//   waits     binary search, then reads its input to the end before it exits
 // Plain C and stdio, flushed after each guess, as a contestant writes one.
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     }
     int status = search(false, false);
     if (std::strcmp(mode, "chatty") == 0) std::printf("thanks\n");
+    if (std::strcmp(mode, "waits") == 0)
+        while (reply(line, sizeof line)) {
+        }
     if (std::strcmp(mode, "late") == 0) {
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
