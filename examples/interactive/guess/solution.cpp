@@ -2,7 +2,7 @@
 //   binary    binary search: accepted
 //   linear    1, 2, 3, ...: too many guesses for most secrets
 //   garbage   writes a word instead of a guess
-//   crash     one guess, then dies of a signal
+//   crash     one guess, then dies of a signal before the interactor decides
 //   silent    never writes: waits for input that never comes
 //   bytewise  binary search, each guess written a byte at a time with pauses
 //   chatty    binary search, then a word more after `correct`
@@ -66,6 +66,13 @@ int main(int argc, char** argv) {
         std::printf("500\n");
         std::fflush(stdout);
         reply(line, sizeof line);
+        // A child holds the output open a while, so that the interactor sees it end only
+        // well after the solution's death: what it does then is decided, and the order of
+        // the two ends with it, whatever the machine's load.
+        if (::fork() == 0) {
+            ::usleep(200000);
+            ::_exit(0);
+        }
         const rlimit noCore{0, 0};  // no core file left behind
         ::setrlimit(RLIMIT_CORE, &noCore);
         std::abort();
