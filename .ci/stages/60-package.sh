@@ -37,9 +37,12 @@ expect_contents "$programs" \
   ./usr/bin/check ./usr/bin/check-cms ./usr/bin/check-kattis ./usr/share/man/man1/check.1.gz \
   ./usr/bin/check-tokens ./usr/bin/check-tokens-kattis ./usr/bin/check-tokens-cms \
   ./usr/bin/check-lines ./usr/bin/check-lines-kattis ./usr/bin/check-lines-cms \
-  ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz
+  ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz \
+  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
+  ./usr/include/checker/adapters/interact_cms.h ./usr/include/checker/adapters/interact_kattis.h \
+  ./usr/include/checker/checker/interact.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
@@ -65,7 +68,7 @@ root=$work/root
 dpkg-deb -x "$programs" "$root"
 dpkg-deb -x "$development" "$root"
 for program in check check-kattis check-cms check-tokens check-tokens-kattis check-tokens-cms check-lines \
-  check-lines-kattis check-lines-cms; do
+  check-lines-kattis check-lines-cms run-interactor; do
   file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
 done
 code=0
