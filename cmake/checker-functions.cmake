@@ -200,7 +200,8 @@ endfunction()
 #
 # makes <name> (`<name> input answer [result]`, the solution on standard input and
 # output), and where the adapters are built <name>-kattis (Kattis and DOMjudge) and
-# <name>-cms (CMS's Communication task type), all from the same routine, which reads the
+# <name>-cms (CMS's Communication task type; on Windows <name>-kattis alone), all from
+# the same routine, which reads the
 # solution's output from outputStream and writes to it through toSolution. With PASSES
 # the routine is a multi-pass checker that does not interact: <name>-kattis alone is made,
 # reading the solution's output from standard input and writing nextpass.in.
@@ -229,7 +230,11 @@ function(checker_add_interactor name)
   endif()
   _checker_add_program(${name} checker/interact.h "checker::runInteractor(argc, argv, ${arg_ROUTINE})"
     ${arg_HEADER} checker::checker ${arg_SOURCES})
-  if(TARGET checker::adapters)
+  if(TARGET checker::interactive_adapters)
+    _checker_add_program(${name}-kattis adapters/interact_kattis.h
+      "adapters::interact_kattis::run(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::interactive_adapters
+      ${arg_SOURCES})
+  elseif(TARGET checker::adapters)
     _checker_add_program(${name}-kattis adapters/interact_kattis.h
       "adapters::interact_kattis::run(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::adapters ${arg_SOURCES})
     _checker_add_program(${name}-cms adapters/interact_cms.h

@@ -170,12 +170,6 @@ void pipe(platform::File& readEnd, platform::File& writeEnd) {
     if (!platform::makePipe(readEnd, writeEnd)) fail("cannot make a pipe");
 }
 
-platform::File nullFile() {
-    platform::File f{};
-    if (!platform::openForWriting(f, "/dev/null")) fail("cannot open /dev/null");
-    return f;
-}
-
 // Runs one pass: the interactor on `input`, the solution, and the relays between them.
 Run runPass(const char* input, const char* feedback, const char* fifoFolder) {
     Run run{};
@@ -203,10 +197,11 @@ Run runPass(const char* input, const char* feedback, const char* fifoFolder) {
     platform::File interactorIn{}, interactorOut{}, solutionIn{}, solutionOut{};
     bool relayed = transcript != nullptr || settings.protocol == Protocol::cms;
     if (settings.checker) {
-        // The solution reads the input and writes to the checker, which writes nothing.
+        // The solution reads the input and writes to the checker, which writes nothing:
+        // its standard output is the runner's.
         solutionIn = openInput(input);
         pipe(interactorIn, solutionOut);
-        interactorOut = nullFile();
+        interactorOut = platform::standardOutputFile();
     } else if (settings.protocol == Protocol::cms) {
         interactorIn = openInput(input);
         pipe(run.outcome.from, interactorOut);
@@ -247,7 +242,7 @@ Run runPass(const char* input, const char* feedback, const char* fifoFolder) {
     running[1] = true;
     // Only the programs hold their ends now, so that each sees the other's end.
     platform::closeFile(interactorIn);
-    platform::closeFile(interactorOut);
+    if (!settings.checker) platform::closeFile(interactorOut);
     platform::closeFile(solutionIn);
     platform::closeFile(solutionOut);
     links[0].side = &fromInteractor;

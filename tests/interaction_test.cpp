@@ -54,7 +54,13 @@ std::string binaryGuesses(int secret, const char* lineEnd = "\n") {
 }
 
 class Protocols : public ::testing::TestWithParam<Protocol> {};
-INSTANTIATE_TEST_SUITE_P(Interaction, Protocols, ::testing::Values(own, kattis, cms),
+#ifdef _WIN32
+// CMS, whose FIFOs these are, judges on Linux.
+const auto testedProtocols = ::testing::Values(own, kattis);
+#else
+const auto testedProtocols = ::testing::Values(own, kattis, cms);
+#endif
+INSTANTIATE_TEST_SUITE_P(Interaction, Protocols, testedProtocols,
                          [](const auto& param) { return std::string(protocolNames[param.param]); });
 
 // Every solution of the example, judged in each protocol, with the runner's verdict in
@@ -145,6 +151,7 @@ TEST_P(Protocols, TheTranscriptShowsTheExchange) {
               ">3\n<correct\n");
 }
 
+#ifndef _WIN32
 // The own protocol's verdict is every run's: the console on standard error and the exit
 // code, or the result file; a wrong call shows the usage.
 TEST(OwnProtocol, ReportsAsEveryRunAndRefusesAWrongCall) {
@@ -244,4 +251,5 @@ TEST(MultiPass, ARejectedPassWritesNoNextPass) {
     EXPECT_FALSE(left);
 }
 
+#endif
 }  // namespace

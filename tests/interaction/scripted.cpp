@@ -6,9 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+#ifdef _WIN32
+    _setmode(1, _O_BINARY);
+#endif
     static char bytes[1 << 16];
     std::FILE* script = std::fopen(argv[1], "rb");
     if (!script) return 2;

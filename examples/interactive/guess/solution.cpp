@@ -12,10 +12,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/resource.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace {
+
+// Dies as a crash does: by a signal, or on Windows by an access violation.
+[[noreturn]] void crash() {
+#ifdef _WIN32
+    *static_cast<volatile int*>(nullptr) = 0;
+    std::abort();
+#else
+    const rlimit noCore{0, 0};  // no core file left behind
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    std::abort();
+#endif
+}
 
 bool reply(char* line, int size) { return std::fgets(line, size, stdin) != nullptr; }
 
@@ -51,6 +68,11 @@ int search(bool slowly, bool linear) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Lines end with LF alone, as on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     const char* mode = argc > 1 ? argv[1] : "binary";
     char line[64];
     if (std::strcmp(mode, "linear") == 0) return search(false, true);
@@ -66,6 +88,7 @@ int main(int argc, char** argv) {
         std::printf("500\n");
         std::fflush(stdout);
         reply(line, sizeof line);
+#ifndef _WIN32
         // A child holds the output open a while, so that the interactor sees it end only
         // well after the solution's death: what it does then is decided, and the order of
         // the two ends with it, whatever the machine's load.
@@ -73,9 +96,8 @@ int main(int argc, char** argv) {
             ::usleep(200000);
             ::_exit(0);
         }
-        const rlimit noCore{0, 0};  // no core file left behind
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        std::abort();
+#endif
+        crash();
     }
     if (std::strcmp(mode, "silent") == 0) {
         while (reply(line, sizeof line)) {
@@ -87,10 +109,6 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "waits") == 0)
         while (reply(line, sizeof line)) {
         }
-    if (std::strcmp(mode, "late") == 0) {
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        std::abort();
-    }
+    if (std::strcmp(mode, "late") == 0) crash();
     return status;
 }
