@@ -2,6 +2,7 @@
 // as a judging system connects them, and reports what the judging system would. See
 // run-interactor.1. Fixed buffers throughout; the operating system only through the
 // platform layer.
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,19 @@ const char* nameOf(Verdict v) {
     case Verdict::runTimeError: return "run-time error";
     }
     return "judge error";
+}
+
+// The report on standard output, its bytes exactly as formatted: lines end with LF alone
+// on every system.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...) {
+    char line[4096];
+    va_list values;
+    va_start(values, format);
+    int length = std::vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    if (length < 0) return;
+    std::size_t count = static_cast<std::size_t>(length) < sizeof line ? static_cast<std::size_t>(length) : sizeof line - 1;
+    platform::writeStandard(platform::StandardStream::output, {line, count});
 }
 
 [[noreturn]] void fail(const char* what, const char* detail = "") {
@@ -358,14 +372,13 @@ Verdict judge(const Run& run, Verdict told) {
 }
 
 void describeEnd(const char* who, const platform::Ending& e, std::int64_t time, bool killed) {
-    std::printf("%s: ", who);
+    double seconds = static_cast<double>(time) / 1e6;
     if (killed)
-        std::printf("killed at the limit");
+        say("%s: killed at the limit, %.3f s\n", who, seconds);
     else if (e.signalled)
-        std::printf("signal %d", e.code);
+        say("%s: signal %d, %.3f s\n", who, e.code, seconds);
     else
-        std::printf("exit %d", e.code);
-    std::printf(", %.3f s\n", static_cast<double>(time) / 1e6);
+        say("%s: exit %d, %.3f s\n", who, e.code, seconds);
 }
 
 void printFile(const char* label, const char* name) {
@@ -375,9 +388,10 @@ void printFile(const char* label, const char* name) {
     std::ptrdiff_t got = platform::readFile(f, bytes, sizeof bytes);
     platform::closeFile(f);
     if (got <= 0) return;
-    std::printf("%s: ", label);
-    std::fwrite(bytes, 1, static_cast<std::size_t>(got), stdout);
-    if (bytes[got - 1] != '\n') std::putchar('\n');
+    say("%s: ", label);
+    platform::writeStandard(platform::StandardStream::output,
+                            {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(got)});
+    if (bytes[got - 1] != '\n') say("\n");
 }
 
 // Copies a file whole, through the platform's reads and appends.
@@ -477,10 +491,10 @@ int main(int argc, char** argv) {
         verdict = judge(run, told);
         Path next = join(feedback, "nextpass.in");
         bool another = settings.protocol == Protocol::kattis && verdict == Verdict::accepted && exists(next.c());
-        if (another || pass > 1) std::printf("pass %d: %s\n", pass, nameOf(verdict));
+        if (another || pass > 1) say("pass %d: %s\n", pass, nameOf(verdict));
         if (!another) break;
         if (pass == settings.passes) {
-            std::printf("more passes than %d\n", settings.passes);
+            say("more passes than %d\n", settings.passes);
             verdict = Verdict::judgeError;
             break;
         }
@@ -489,9 +503,10 @@ int main(int argc, char** argv) {
         input = passInput.c();
     }
     if (transcript && std::fclose(transcript) != 0) fail("cannot write the transcript ", settings.transcript);
-    std::printf("verdict: %s", nameOf(verdict));
-    if (verdict == Verdict::partial) std::printf(" %s", points);
-    std::putchar('\n');
+    if (verdict == Verdict::partial)
+        say("verdict: %s %s\n", nameOf(verdict), points);
+    else
+        say("verdict: %s\n", nameOf(verdict));
     describeEnd("interactor", run.ending[0], run.time[0], run.killedAtLimit[0]);
     describeEnd("solution", run.ending[1], run.time[1], run.killedAtLimit[1]);
     if (settings.protocol == Protocol::kattis) printFile("judgemessage", join(feedback, "judgemessage.txt").c());
@@ -501,6 +516,5 @@ int main(int argc, char** argv) {
         for (const char* name : {"judgemessage.txt", "teammessage.txt", "score.txt", "nextpass.in", "pass.txt"})
             platform::removeFile(join(folder, name).c());
     platform::removeFolder(folder);
-    std::fflush(stdout);
     return verdict == Verdict::accepted || verdict == Verdict::partial ? 0 : 1;
 }

@@ -22,10 +22,10 @@
 
 namespace {
 
-// Dies as a crash does: by a signal, or on Windows by an access violation.
+// Dies as a crash does: by a signal, or on Windows by abort's exit code 3 (an access
+// violation there would start Wine's debugger, which writes its report to the output).
 [[noreturn]] void crash() {
 #ifdef _WIN32
-    *static_cast<volatile int*>(nullptr) = 0;
     std::abort();
 #else
     const rlimit noCore{0, 0};  // no core file left behind
