@@ -124,6 +124,11 @@ bool makePipe(File& readEnd, File& writeEnd);
 // Makes a FIFO of that name (a named pipe that two programs open by name).
 bool makeFifo(const char* name);
 
+// Opens a FIFO made by makeFifo, for writing or for reading, waiting as such an open does
+// until the other side opens it, but no longer than the clock reaching `deadline`: false
+// then, or on a failure.
+bool openFifo(File& file, const char* name, bool forWriting, std::int64_t deadline);
+
 // Makes a new folder of its own under the system's temporary folder, its name in `path`
 // (room bytes); false when it cannot.
 bool makeTemporaryFolder(char* path, std::size_t room);

@@ -242,8 +242,17 @@ Run runPass(const char* input, const char* feedback, const char* fifoFolder) {
         // As the sandbox does: the solution's standard input, our end of `to_solution`,
         // is opened first, then its standard output.
         platform::File fifoIn{}, fifoOut{};
-        if (!platform::openForReading(fifoIn, to.c()) || !platform::openForWriting(fifoOut, from.c()))
-            fail("cannot open the FIFOs in ", fifoFolder);
+        std::int64_t deadline = start[0] + settings.limit;
+        if (!platform::openFifo(fifoIn, to.c(), false, deadline) || !platform::openFifo(fifoOut, from.c(), true, deadline)) {
+            // The interactor did not open its ends, or not in the sandbox's order.
+            std::fputs("run-interactor: the interactor did not open the FIFOs in the order the sandbox opens them\n",
+                       stderr);
+            platform::killProgram(programs[0]);
+            platform::waitForAny(programs, running, run.ending, 2, nullptr, nullptr, 0, INT64_MAX);
+            run.killedAtLimit[0] = true;
+            run.time[0] = platform::clockMicroseconds() - start[0];
+            return run;
+        }
         links[0].from = fifoIn;
         pipe(solutionIn, links[0].to);
         pipe(links[1].from, solutionOut);

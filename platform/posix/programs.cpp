@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,26 @@ bool makePipe(File& readEnd, File& writeEnd) {
 }
 
 bool makeFifo(const char* name) { return ::mkfifo(name, 0600) == 0; }
+
+// The open waits in the kernel; a timer's signal, whose handler does nothing and does not
+// restart the call, ends the wait at the deadline.
+bool openFifo(File& file, const char* name, bool forWriting, std::int64_t deadline) {
+    std::int64_t left = deadline - clockMicroseconds();
+    if (left <= 0) return false;
+    struct sigaction quiet{}, before{};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    ::sigaction(SIGALRM, &quiet, &before);
+    itimerval timer{}, off{};
+    timer.it_value = {static_cast<time_t>(left / 1000000), static_cast<suseconds_t>(left % 1000000)};
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+    int fd = ::open(name, (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &before, nullptr);
+    if (fd < 0) return false;
+    file.handle = fd;
+    return true;
+}
 
 bool makeTemporaryFolder(char* path, std::size_t room) {
     const char* base = "/tmp";

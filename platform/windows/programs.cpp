@@ -61,6 +61,8 @@ bool makePipe(File& readEnd, File& writeEnd) {
 // are, runs on Linux.
 bool makeFifo(const char*) { return false; }
 
+bool openFifo(File&, const char*, bool, std::int64_t) { return false; }
+
 bool makeTemporaryFolder(char* path, std::size_t room) {
     wchar_t base[MAX_PATH + 1];
     DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
