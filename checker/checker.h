@@ -1,12 +1,14 @@
 // The whole checker library in one header: texts, verdicts and `quit`, the byte sets,
 // the checked streams, the readers of lines, tokens, integers and real numbers, the
-// token and line comparisons of the ready checkers, and the start-up. A checker program
-// includes this and supplies its routine. The headers under checker/detail/ and
-// checker/x86/ are the library's insides, included through these.
+// token and line comparisons of the ready checkers, the start-up, and the interaction
+// with a running solution. A checker program includes this and supplies its routine.
+// The headers under checker/detail/ and checker/x86/ are the library's insides,
+// included through these.
 #pragma once
 
 #include "checker/bytes.h"
 #include "checker/compare.h"
+#include "checker/interact.h"
 #include "checker/readers.h"
 #include "checker/real.h"
 #include "checker/startup.h"

@@ -46,6 +46,7 @@ bool readBlock(CheckedStream& stream) {
     empty(f);
     // A stream that was never opened has no file to read: it reads as empty.
     if (f.drained || !stream.opened) return false;
+    if (f.fromPeer && detail::beforePeerRead) detail::beforePeerRead();
     std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
     if (got < 0) streamError(stream, checkerFailure, readFault);
     f.read = Front + static_cast<std::uint32_t>(got);
@@ -68,6 +69,7 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
     f.blockStart = 0;
     f.endsAtMarker = rule == FileEnd::atMarker;
     f.drained = false;
+    f.fromPeer = false;
     if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
         stream.length = 0;
@@ -84,6 +86,20 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
     // A file is read from the start: its read faults are found here, at the open, as
     // its first byte is.
     detail::refill(stream);
+}
+
+void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer) {
+    stream.name = makeText(platform::shownName(name));
+    stream.role = role;
+    detail::StreamBuffer& f = stream.file;
+    empty(f);
+    f.blockStart = 0;
+    f.file = file;
+    f.endsAtMarker = false;
+    f.drained = false;
+    f.fromPeer = fromPeer;
+    stream.opened = true;
+    stream.length = 0;
 }
 
 void close(CheckedStream& stream) {
@@ -134,6 +150,8 @@ bool detail::refill(CheckedStream& stream) {
     if (f.end < f.read) checkRest(f);
     return f.next < f.end;
 }
+
+void (*detail::beforePeerRead)() = nullptr;
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
 

@@ -55,6 +55,13 @@ extern CheckedStream answerStream;
 // file reads as empty. A file whose length cannot be taken ends the run.
 void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule = FileEnd::atMarker);
 
+// Opens a stream over a file that is open already (a pipe, standard input) and reads
+// nothing until a reader looks at it, so that nothing waits for bytes before they are
+// needed. Such a file has no DOS text end: it ends at its last byte. When `fromPeer`,
+// it is the output of a program that may be waiting for what is sent to it, and every
+// read that may wait first calls `detail::beforePeerRead`.
+void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer);
+
 // Closes the file when the stream is opened; does nothing otherwise.
 void close(CheckedStream& stream);
 
@@ -67,6 +74,10 @@ std::int64_t fileLength(const CheckedStream& stream);
 [[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, Bytes message);
 
 namespace detail {
+// Called, when set, before each read of a stream opened `fromPeer`: an interactive run
+// sends there what it holds for the solution, so that no read waits with bytes unsent.
+extern void (*beforePeerRead)();
+
 // Takes more bytes into the view, which must be empty: under the DOS text rule those read
 // already, up to a 26, else the next block; false, with the view left empty, at the end
 // of the stream. Ends the run on a read fault.

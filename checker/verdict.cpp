@@ -140,6 +140,7 @@ constinit Report report = reportResult;
 }  // namespace
 
 const char* resultFileName;
+void (*detail::beforeSettling)() = nullptr;
 
 void reportWith(Report chosen) { report = chosen; }
 
@@ -152,6 +153,7 @@ void detail::pointsOutOfRange(long long points) {
 void quit(ResultCode code, Bytes comment) { quit(code, makeText(comment)); }
 
 void quit(ResultCode code, const Text& comment) {
+    if (detail::beforeSettling) detail::beforeSettling();
     report(settle(code, comment));
     // A report ends the process; one that came back has reported nothing that counts.
     platform::exitProcess(checkerFailure);

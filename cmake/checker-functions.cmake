@@ -240,3 +240,53 @@ function(checker_add_comparison name kind)
     checker_add_registration(${name} ${name}-kattis)
   endif()
 endfunction()
+
+# Interactors: the jury's program that talks to the running solution.
+#
+#   checker_add_interactor(<name> ROUTINE <function> HEADER <header> SOURCES <file>...
+#                          [CMS_MAX_POINTS <points>] [CMS_SHOW_COMMENT] [PASSES])
+#
+# makes <name> (`<name> input answer [result]`, the solution on standard input and
+# output), and where the adapters are built <name>-kattis (Kattis and DOMjudge) and
+# <name>-cms (CMS's Communication task type; on Windows <name>-kattis alone), all from
+# the same routine, which reads the
+# solution's output from outputStream and writes to it through toSolution. With PASSES
+# the routine is a multi-pass checker that does not interact: <name>-kattis alone is made,
+# reading the solution's output from standard input and writing nextpass.in.
+function(checker_add_interactor name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CMS_SHOW_COMMENT;PASSES" "ROUTINE;HEADER;CMS_MAX_POINTS" "SOURCES")
+  if(NOT arg_ROUTINE OR NOT arg_HEADER OR NOT arg_SOURCES)
+    message(FATAL_ERROR "checker_add_interactor(${name}): ROUTINE, HEADER and SOURCES are needed")
+  endif()
+  if(NOT DEFINED arg_CMS_MAX_POINTS)
+    set(arg_CMS_MAX_POINTS 0)
+  elseif(NOT arg_CMS_MAX_POINTS MATCHES "^[0-9]+$" OR arg_CMS_MAX_POINTS LESS 1 OR arg_CMS_MAX_POINTS GREATER 121)
+    message(FATAL_ERROR "checker_add_interactor(${name}): CMS_MAX_POINTS must be 1 to 121, not ${arg_CMS_MAX_POINTS}")
+  endif()
+  if(arg_CMS_SHOW_COMMENT)
+    set(show true)
+  else()
+    set(show false)
+  endif()
+  if(arg_PASSES)
+    if(NOT TARGET checker::adapters)
+      message(FATAL_ERROR "checker_add_interactor(${name}): passes are run by the Kattis form, built only where the adapters are")
+    endif()
+    _checker_add_program(${name}-kattis adapters/interact_kattis.h
+      "adapters::interact_kattis::runPasses(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::adapters ${arg_SOURCES})
+    return()
+  endif()
+  _checker_add_program(${name} checker/interact.h "checker::runInteractor(argc, argv, ${arg_ROUTINE})"
+    ${arg_HEADER} checker::checker ${arg_SOURCES})
+  if(TARGET checker::interactive_adapters)
+    _checker_add_program(${name}-kattis adapters/interact_kattis.h
+      "adapters::interact_kattis::run(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::interactive_adapters
+      ${arg_SOURCES})
+  elseif(TARGET checker::adapters)
+    _checker_add_program(${name}-kattis adapters/interact_kattis.h
+      "adapters::interact_kattis::run(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::adapters ${arg_SOURCES})
+    _checker_add_program(${name}-cms adapters/interact_cms.h
+      "adapters::interact_cms::run(argc, argv, ${arg_ROUTINE}, {${arg_CMS_MAX_POINTS}, ${show}})"
+      ${arg_HEADER} checker::adapters ${arg_SOURCES})
+  endif()
+endfunction()

@@ -74,9 +74,86 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
 // Closes the file; faults are ignored.
 void closeFile(File& file);
 
+// Interaction with a program that runs beside the checker, through pipes or FIFOs. A
+// write to a reader that has gone never raises a signal (initialise sees to that): it
+// fails, and the caller drops what it meant to send.
+
+// The process's standard input and output as files: the pipes from and to the solution
+// in an interactive run. They are not closed by the process's end before the checker
+// closes them.
+File standardInputFile();
+File standardOutputFile();
+
+// Opens an existing named file for writing only, never creating or emptying it: the FIFO
+// to the solution, which waits until the solution's side opens it. False on a failure.
+bool openForWriting(File& file, const char* name);
+
+// Writes every byte, in one call when the file takes them whole (a pipe does, while its
+// reader reads): false on a fault, a reader that has gone included.
+bool writeFile(File& file, const unsigned char* bytes, std::size_t count);
+
+// Appends `bytes` to the named file, creating it when missing: true when every step
+// succeeded.
+bool appendToFile(const char* name, std::string_view bytes);
+
+// Removes the named file; false when it was not there or cannot be removed. An open file
+// stays readable through what opened it.
+bool removeFile(const char* name);
+
 // Creates the named file, or empties it when it exists, writes `bytes` and closes it:
 // true when every step succeeded. What reached the file before a fault stays there.
 bool writeNewFile(const char* name, std::string_view bytes);
+
+// Running programs side by side, for the local runner of interactors.
+
+// A program started by startProgram, until waitForAny finds its end.
+struct Program {
+    std::intptr_t handle;  // the system's process identifier or handle
+};
+
+// How a program ended.
+struct Ending {
+    bool signalled;  // ended by a signal (or, on Windows, an exception), whose number is `code`
+    int code;        // the exit code's low 8 bits, or the signal's number
+};
+
+// A pipe: what is written to `writeEnd` is read from `readEnd`. Neither end is inherited
+// by a program started later unless handed to it.
+bool makePipe(File& readEnd, File& writeEnd);
+
+// Makes a FIFO of that name (a named pipe that two programs open by name).
+bool makeFifo(const char* name);
+
+// Opens a FIFO made by makeFifo, for writing or for reading, waiting as such an open does
+// until the other side opens it, but no longer than the clock reaching `deadline`: false
+// then, or on a failure.
+bool openFifo(File& file, const char* name, bool forWriting, std::int64_t deadline);
+
+// Makes a new folder of its own under the system's temporary folder, its name in `path`
+// (room bytes); false when it cannot.
+bool makeTemporaryFolder(char* path, std::size_t room);
+
+// Removes an empty folder; faults are ignored.
+void removeFolder(const char* name);
+
+// Starts the program `arguments[0]` with `arguments` (ended by a null) and standard input
+// and output from `input` and `output`; standard error is the caller's. No other file of
+// the caller's is open in it. False when it cannot be started.
+bool startProgram(Program& program, const char* const* arguments, File input, File output);
+
+// A clock that only goes forward, in microseconds.
+std::int64_t clockMicroseconds();
+
+// Waits until one of the `count` programs still running (`running[i]`) ends, a file of
+// `files` can be read without waiting or has reached its end, or the clock reaches
+// `deadline`, whichever comes first. The program whose end came first, if any, gets
+// running[i] false and its ending (one a call, so that ends are seen in their order);
+// each file ready gets ready[j] true.
+void waitForAny(Program* programs, bool* running, Ending* endings, int count, const File* files, bool* ready,
+                int fileCount, std::int64_t deadline);
+
+// Ends a running program at once; waitForAny then finds it ended.
+void killProgram(Program& program);
 
 // Ends the process; the caller sees the low 8 bits of the code.
 [[noreturn]] void exitProcess(int code);

@@ -42,9 +42,12 @@ expect_contents "$programs" \
   ./usr/share/answer-checker/kattis/check-tokens/run ./usr/share/answer-checker/kattis/check-tokens/build \
   ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
   ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
-  ./usr/share/answer-checker/domjudge/check-lines.zip
+  ./usr/share/answer-checker/domjudge/check-lines.zip \
+  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
+  ./usr/include/checker/adapters/interact_cms.h ./usr/include/checker/adapters/interact_kattis.h \
+  ./usr/include/checker/checker/interact.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
@@ -73,7 +76,7 @@ root=$work/root
 dpkg-deb -x "$programs" "$root"
 dpkg-deb -x "$development" "$root"
 for program in check check-kattis check-cms check-tokens check-tokens-kattis check-tokens-cms check-lines \
-  check-lines-kattis check-lines-cms; do
+  check-lines-kattis check-lines-cms run-interactor; do
   file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
 done
 # The registration folders and zips as installed, used as the README says.

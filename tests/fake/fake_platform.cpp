@@ -118,6 +118,24 @@ bool writeNewFile(const char* name, std::string_view bytes) {
     return false;
 }
 
+// The pipes of an interactive run: what is written is recorded, each call counted.
+File standardInputFile() { return {-1}; }
+File standardOutputFile() { return {-2}; }
+bool openForWriting(File& file, const char*) {
+    file.handle = -2;
+    return true;
+}
+bool writeFile(File&, const unsigned char* bytes, std::size_t count) {
+    fake::current.sent.append(reinterpret_cast<const char*>(bytes), count);
+    ++fake::current.writes;
+    return true;
+}
+bool appendToFile(const char* name, std::string_view bytes) {
+    fake::current.written[name] += std::string(bytes);
+    return true;
+}
+bool removeFile(const char* name) { return fake::current.written.erase(name) > 0; }
+
 void exitProcess(int code) { throw fake::Exit{code & 0xFF}; }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ struct Record {
     std::string standardError;                  // and to standard error, apart from the console
     std::map<std::string, std::string> written; // result files by name, as written
     int opens = 0;                              // files opened for reading
+    std::string sent;                           // bytes written to files opened for writing
+    int writes = 0;                             // writeFile calls
 };
 
 inline constexpr std::size_t NoFault = static_cast<std::size_t>(-1);

@@ -141,9 +141,25 @@ for name in equal near near-russian; do
     { echo "kattis/$name/run is not $name-kattis" >&2; failures=$((failures + 1)); }
 done
 
+# The interactor in its own and Kattis forms, its solution's one right guess on standard
+# input: the reply on standard output, the verdict as each protocol gives it.
+printf '500\n' >"$run/secret"
+printf '500\n' >"$run/guesses"
+code=0
+"$work/build/guess" "$run/secret" /dev/null <"$run/guesses" >"$run/replies" 2>"$run/console" || code=$?
+expect_code "guess, own protocol" guess 0 "$code"
+expect "guess, own protocol" "$run/replies" 'correct\n'
+# A feedback folder of its own: the interactor's judge message is appended to, not emptied.
+rm -rf "$run/feedback" && mkdir -p "$run/feedback"
+code=0
+"$work/build/guess-kattis" "$run/secret" /dev/null "$run/feedback/" <"$run/guesses" >"$run/replies" 2>/dev/null || code=$?
+expect_code "guess, Kattis protocol" guess-kattis 42 "$code"
+expect "guess, Kattis protocol" "$run/feedback/judgemessage.txt" 'ok guessed in 1\n'
+[ -x "$work/build/guess-cms" ] || { echo "guess-cms was not built" >&2; failures=$((failures + 1)); }
+
 # Judging systems run the adapters in sandboxes that hold nothing else: no loader. A
 # sanitizer's runtime is a shared library, so a sanitized build is dynamic.
-case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms near near-kattis near-cms" ;; esac
+case "$ldflags" in *-fsanitize*) static_programs= ;; *) static_programs="equal equal-kattis equal-cms near near-kattis near-cms guess guess-kattis guess-cms" ;; esac
 for program in $static_programs; do
   if readelf -l "$work/build/$program" | grep -q 'Requesting program interpreter'; then
     echo "$program needs a dynamic loader" >&2
@@ -155,4 +171,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2
   exit 1
 fi
-echo "the installed library built equal, equal-own-main, equal-kattis and equal-cms, and every case passed"
+echo "the installed library built equal, equal-own-main, equal-kattis, equal-cms and the guess interactor, and every case passed"

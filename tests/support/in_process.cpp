@@ -1,5 +1,6 @@
 #include "tests/support/in_process.h"
 
+#include "checker/interact.h"
 #include "checker/stream.h"
 #include "checker/verdict.h"
 
@@ -10,6 +11,11 @@ void clearLibraryState() {
     checker::outputStream = {};
     checker::answerStream = {};
     checker::resultFileName = nullptr;
+    checker::toSolution = {};
+    checker::currentPass = 1;
+    checker::detail::nextPass = {};
+    checker::detail::beforePeerRead = nullptr;
+    checker::detail::beforeSettling = nullptr;
 }
 
 InProcessRun runInProcess(const std::function<void()>& body) {

@@ -1,0 +1,166 @@
+#include "adapters/interact_kattis.h"
+
+#include <cstring>
+
+#include "adapters/adapter.h"
+#include "checker/interact.h"
+#include "checker/readers.h"
+#include "checker/stream.h"
+#include "platform/platform.h"
+
+namespace adapters {
+namespace {
+
+using checker::checkerFailure;
+using checker::quit;
+
+constexpr int accepted = 42;
+constexpr int rejected = 43;
+constexpr int judgeError = 1;
+
+constexpr checker::Cp866 usage{
+    "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>"};
+constexpr checker::Cp866 noFlags{"Программа проверки не принимает флагов"};
+constexpr checker::Cp866 longFolder{"Слишком длинное имя папки отзыва"};
+constexpr checker::Cp866 negativePoints{"Отрицательное число баллов"};
+constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
+constexpr checker::Cp866 passWithRejection{"Файл nextpass.in при вердикте, отличном от принятого"};
+constexpr checker::Cp866 badPassFile{"Испорченный файл номера прохода pass.txt"};
+
+constexpr Form judgeMessageForm{false, 1, 0};
+
+// The feedback folder's files, each the folder's name, a slash and the file's name.
+struct FeedbackFiles {
+    char judgeMessage[4096];
+    char score[4096];
+    char nextPass[4096];
+    char pass[4096];  // the pass's number, kept by the library between passes
+} files;
+
+bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {
+    std::size_t length = std::strlen(folder);
+    bool slash = length > 0 && folder[length - 1] == '/';
+    if (length + !slash + file.size() >= sizeof path) return false;
+    std::memcpy(path, folder, length);
+    if (!slash) path[length++] = '/';
+    std::memcpy(path + length, file.data(), file.size());
+    path[length + file.size()] = '\0';
+    return true;
+}
+
+bool setFeedbackFolder(const char* folder) {
+    if (nameInFolder(files.judgeMessage, folder, "judgemessage.txt") && nameInFolder(files.score, folder, "score.txt") &&
+        nameInFolder(files.nextPass, folder, "nextpass.in") && nameInFolder(files.pass, folder, "pass.txt"))
+        return true;
+    *files.judgeMessage = '\0';
+    return false;
+}
+
+bool fileExists(const char* name) {
+    platform::File file{};
+    if (!platform::openForReading(file, name)) return false;
+    platform::closeFile(file);
+    return true;
+}
+
+// Every pass adds its verdict to judgemessage.txt, which the passes share.
+bool appendMessage(const checker::Verdict& verdict) {
+    Utf8 message = describe(verdict, judgeMessageForm);
+    message.add("\n");
+    return platform::appendToFile(files.judgeMessage, message.view());
+}
+
+[[noreturn]] void judgeErrorWith(const checker::Verdict& verdict) {
+    Utf8 message = describe(verdict, judgeMessageForm);
+    message.add("\n");
+    platform::writeStandard(platform::StandardStream::error, message.view());
+    if (*files.judgeMessage != '\0') platform::appendToFile(files.judgeMessage, message.view());
+    platform::exitProcess(judgeError);
+}
+
+checker::Text decimalLine(int value, std::string_view after) {
+    checker::Text text{};
+    checker::appendDecimal(text, value);
+    checker::append(text, after);
+    return text;
+}
+
+// The pass kept by the pass before, 1 when none was kept.
+std::int32_t keptPass() {
+    platform::File file{};
+    if (!platform::openForReading(file, files.pass)) return 1;
+    unsigned char bytes[16];
+    std::ptrdiff_t got = platform::readFile(file, bytes, sizeof bytes);
+    platform::closeFile(file);
+    checker::Text digits{};
+    for (std::ptrdiff_t i = 0; i < got && bytes[i] != '\n'; ++i)
+        checker::append(digits, {reinterpret_cast<const char*>(bytes + i), 1});
+    std::optional<std::int32_t> pass = checker::parseLongInt(digits);
+    if (!pass || *pass < 1) quit(checkerFailure, badPassFile);
+    return *pass;
+}
+
+// Kattis's verdicts, one row each, as the checkers' adapter: a failure is a judge error,
+// a partial credit is accepted with its points in score.txt; an accepted pass that asked
+// for another writes its input and the next pass's number.
+void report(const checker::Verdict& verdict) {
+    using checker::detail::nextPass;
+    if (verdict.code == checkerFailure) judgeErrorWith(verdict);
+    bool partial = checker::isPartialCredit(verdict.code);
+    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
+    if (verdict.code != checker::ok && fileExists(files.nextPass)) quit(checkerFailure, passWithRejection);
+    if (!appendMessage(verdict)) quit(checkerFailure, unwritable);
+    if (verdict.code == checker::ok && nextPass.requested) {
+        if (!platform::writeNewFile(files.nextPass, nextPass.input) ||
+            !platform::writeNewFile(files.pass, checker::view(decimalLine(checker::currentPass + 1, "\n"))))
+            quit(checkerFailure, unwritable);
+    }
+    if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
+    if (!platform::writeNewFile(files.score, checker::view(decimalLine(checker::pointsOf(verdict.code), ".0\n"))))
+        quit(checkerFailure, unwritable);
+    platform::exitProcess(accepted);
+}
+
+// The command line, the feedback folder and the passes, before any stream is opened.
+void startUp(int argc, char** argv, kattis::FlagReader flags) {
+    platform::initialise(argc, argv);
+    checker::reportWith(report);
+    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
+    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, longFolder);
+    if (argc > 4) {
+        if (flags == nullptr) quit(checkerFailure, noFlags);
+        flags(argc - 4, argv + 4);
+    }
+    checker::currentPass = keptPass();
+    checker::detail::nextPass.supported = true;
+}
+
+// The input is open by now, so that it stays readable even when the judging system gave
+// the last pass's nextpass.in itself as this pass's input. Only a file that this pass
+// writes may be there when it reports.
+void forgetLastPass() { platform::removeFile(files.nextPass); }
+
+}  // namespace
+
+void interact_kattis::run(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags) {
+    startUp(argc, argv, flags);
+    using namespace checker;
+    open(inputStream, argv[1], input, FileEnd::atLastByte);
+    openPipe(outputStream, platform::standardInputFile(), "stdin", output, true);
+    open(answerStream, argv[2], answer, FileEnd::atLastByte);
+    forgetLastPass();
+    openToSolution(toSolution, platform::standardOutputFile());
+    runInteraction(routine);
+}
+
+void interact_kattis::runPasses(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags) {
+    startUp(argc, argv, flags);
+    using namespace checker;
+    open(inputStream, argv[1], input, FileEnd::atLastByte);
+    openPipe(outputStream, platform::standardInputFile(), "stdin", output, false);
+    open(answerStream, argv[2], answer, FileEnd::atLastByte);
+    forgetLastPass();
+    runInteraction(routine);
+}
+
+}  // namespace adapters

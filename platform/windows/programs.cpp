@@ -1,0 +1,158 @@
+// Programs run side by side, for the local runner of interactors: CreateProcessW with the
+// pipes as standard handles, and one wait for whichever comes first of a program's end,
+// bytes on a pipe and a deadline. An anonymous pipe cannot be waited on, so while pipes
+// are watched the wait looks at them every millisecond.
+#include "platform/platform.h"
+#include "platform/windows/calls.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
+
+// The command line of `arguments`, quoted as the C runtime divides it again: a blank or a
+// quote makes an argument quoted, backslashes before a quote are doubled.
+bool commandLine(const char* const* arguments, wchar_t* line, std::size_t room) {
+    static char joined[32768];
+    std::size_t length = 0;
+    auto put = [&](char c) {
+        if (length + 1 < sizeof joined) joined[length++] = c;
+    };
+    for (int k = 0; arguments[k] != nullptr; ++k) {
+        const char* a = arguments[k];
+        if (k > 0) put(' ');
+        bool quoted = *a == '\0' || std::strpbrk(a, " \t\"") != nullptr;
+        if (quoted) put('"');
+        std::size_t slashes = 0;
+        for (; *a != '\0'; ++a) {
+            if (*a == '\\') {
+                ++slashes;
+            } else {
+                if (*a == '"')
+                    for (std::size_t s = 0; s <= slashes; ++s) put('\\');
+                slashes = 0;
+            }
+            put(*a);
+        }
+        // Backslashes before the closing quote are doubled, so that it stays a quote.
+        if (quoted)
+            for (std::size_t s = 0; s < slashes; ++s) put('\\');
+        if (quoted) put('"');
+    }
+    joined[length] = '\0';
+    return ::MultiByteToWideChar(CP_UTF8, 0, joined, -1, line, static_cast<int>(room)) > 0;
+}
+
+void inherit(HANDLE handle, bool on) { ::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, on ? HANDLE_FLAG_INHERIT : 0); }
+
+}  // namespace
+
+bool makePipe(File& readEnd, File& writeEnd) {
+    HANDLE r, w;
+    if (!::CreatePipe(&r, &w, nullptr, 0)) return false;
+    readEnd.handle = reinterpret_cast<std::intptr_t>(r);
+    writeEnd.handle = reinterpret_cast<std::intptr_t>(w);
+    return true;
+}
+
+// Windows has named pipes, which are not FIFOs of the file system: CMS, whose FIFOs these
+// are, runs on Linux.
+bool makeFifo(const char*) { return false; }
+
+bool openFifo(File&, const char*, bool, std::int64_t) { return false; }
+
+bool makeTemporaryFolder(char* path, std::size_t room) {
+    wchar_t base[MAX_PATH + 1];
+    DWORD length = ::GetTempPathW(MAX_PATH + 1, base);
+    if (length == 0 || length > MAX_PATH - 32) return false;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        wchar_t folder[MAX_PATH + 1];
+        unsigned tag = ::GetCurrentProcessId() * 131u + ::GetTickCount() + attempt * 7919u;
+        std::memcpy(folder, base, length * sizeof(wchar_t));
+        std::size_t at = length;
+        for (const wchar_t* p = L"interaction-"; *p; ++p) folder[at++] = *p;
+        for (int digit = 0; digit < 8; ++digit, tag >>= 4) folder[at++] = L"0123456789abcdef"[tag & 15];
+        folder[at] = L'\0';
+        if (::CreateDirectoryW(folder, nullptr)) return windows::libraryName(folder, path, room) >= 0;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return false;
+}
+
+void removeFolder(const char* name) {
+    const wchar_t* wide = windows::systemName(name);
+    if (wide != nullptr) ::RemoveDirectoryW(wide);
+}
+
+bool startProgram(Program& program, const char* const* arguments, File input, File output) {
+    static wchar_t line[32768];
+    if (!commandLine(arguments, line, sizeof line / sizeof line[0])) return false;
+    HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE handed[] = {handleOf(input), handleOf(output), error};
+    for (HANDLE h : handed) inherit(h, true);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = handleOf(input);
+    startup.hStdOutput = handleOf(output);
+    startup.hStdError = error;
+    PROCESS_INFORMATION started{};
+    bool ok = ::CreateProcessW(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started) != 0;
+    for (HANDLE h : handed) inherit(h, false);
+    if (!ok) return false;
+    ::CloseHandle(started.hThread);
+    program.handle = reinterpret_cast<std::intptr_t>(started.hProcess);
+    return true;
+}
+
+std::int64_t clockMicroseconds() {
+    LARGE_INTEGER now, frequency;
+    ::QueryPerformanceCounter(&now);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<std::int64_t>(now.QuadPart / frequency.QuadPart * 1000000 +
+                                     now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart);
+}
+
+void waitForAny(Program* programs, bool* running, Ending* found, int count, const File* files, bool* ready,
+                int fileCount, std::int64_t deadline) {
+    for (;;) {
+        bool any = false;
+        for (int j = 0; j < fileCount; ++j) {
+            DWORD available = 0;
+            // A pipe with bytes, or whose writer has gone (its end), can be read at once.
+            if (!::PeekNamedPipe(handleOf(files[j]), nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+                ready[j] = true;
+                any = true;
+            }
+        }
+        HANDLE waited[8];
+        int index[8];
+        int n = 0;
+        for (int i = 0; i < count && n < 8; ++i)
+            if (running[i]) {
+                index[n] = i;
+                waited[n++] = reinterpret_cast<HANDLE>(programs[i].handle);
+            }
+        std::int64_t left = deadline - clockMicroseconds();
+        DWORD timeout = any || left <= 0 ? 0 : fileCount > 0 ? 1 : static_cast<DWORD>(left / 1000 + 1);
+        DWORD woke = n > 0 ? ::WaitForMultipleObjects(static_cast<DWORD>(n), waited, FALSE, timeout) : WAIT_TIMEOUT;
+        if (n == 0 && !any && timeout > 0) ::Sleep(timeout);
+        if (woke < WAIT_OBJECT_0 + static_cast<DWORD>(n)) {
+            int i = index[woke - WAIT_OBJECT_0];
+            DWORD code = 0;
+            ::GetExitCodeProcess(waited[woke - WAIT_OBJECT_0], &code);
+            ::CloseHandle(waited[woke - WAIT_OBJECT_0]);
+            running[i] = false;
+            // An exception's code (0xC0000005 and the like) stands for a signal.
+            found[i] = code >= 0xC0000000u ? Ending{true, static_cast<int>(code & 0xFFFF)} : Ending{false, static_cast<int>(code & 0xFF)};
+            any = true;
+        }
+        if (any || clockMicroseconds() >= deadline) return;
+    }
+}
+
+void killProgram(Program& program) { ::TerminateProcess(reinterpret_cast<HANDLE>(program.handle), 1); }
+
+}  // namespace platform

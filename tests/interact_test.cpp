@@ -1,0 +1,112 @@
+// The stream to the solution in process, over the fake platform: what is sent and when,
+// one write a send, and the writers' texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "checker/interact.h"
+#include "checker/readers.h"
+#include "tests/support/in_process.h"
+
+using testing_support::runInProcess;
+
+namespace {
+
+std::string held() { return {reinterpret_cast<const char*>(checker::toSolution.bytes), checker::toSolution.held}; }
+
+// The solution's output over a fake file, read as it arrives, and the stream to it.
+void openInteraction(const std::string& solutionOutput) {
+    fake::addFile("from", {solutionOutput});
+    platform::File from{};
+    ASSERT_TRUE(platform::openForReading(from, "from"));
+    checker::openPipe(checker::outputStream, from, "stdin", checker::output, true);
+    checker::openToSolution(checker::toSolution, platform::standardOutputFile());
+}
+
+// Nothing goes out before a read of the solution's output may wait, all of it then in
+// one write; quit sends the rest before it settles an accepted verdict.
+TEST(ToSolution, SendsBeforeEachReadAndAtTheEndInOneWriteEach) {
+    fake::reset({"interactor"});
+    int writesBeforeRead = -1, writesAfterRead = -1;
+    std::string sentAfterRead;
+    auto run = runInProcess([&] {
+        openInteraction("5\n7\n");
+        checker::writeLine(checker::toSolution, "first");
+        checker::writeInteger(checker::toSolution, -42);
+        checker::endLine(checker::toSolution);
+        writesBeforeRead = fake::record().writes;
+        checker::readLongInt(checker::outputStream);
+        writesAfterRead = fake::record().writes;
+        sentAfterRead = fake::record().sent;
+        // The token's end is the LF the solution sent with it: no read past it.
+        checker::writeLine(checker::toSolution, "second");
+        checker::quit(checker::wrongAnswer, "");
+    });
+    EXPECT_EQ(writesBeforeRead, 0);
+    EXPECT_EQ(writesAfterRead, 1);
+    EXPECT_EQ(sentAfterRead, "first\n-42\n");
+    EXPECT_EQ(fake::record().sent, "first\n-42\nsecond\n");
+    EXPECT_EQ(fake::record().writes, 2);
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+// More than the buffer holds goes out a full buffer at a time.
+TEST(ToSolution, AFullBufferIsSentWhole) {
+    fake::reset({"interactor"});
+    std::string big(checker::SendBufferSize + 10, 'x');
+    runInProcess([&] {
+        openInteraction("");
+        checker::write(checker::toSolution, big);
+        EXPECT_EQ(fake::record().writes, 1);
+        EXPECT_EQ(checker::toSolution.held, 10u);
+        checker::flush(checker::toSolution);
+        checker::flush(checker::toSolution);  // nothing held: no write
+        EXPECT_EQ(fake::record().writes, 2);
+        checker::quit(checker::ok, "");
+    });
+    EXPECT_EQ(fake::record().sent, big);
+}
+
+// Reals with a given number of decimals, exactly as printf's %.*f writes them, which
+// rounds the binary value half to even.
+TEST(ToSolution, RealsAsPrintfWritesThem) {
+    checker::toSolution = {};
+    checker::toSolution.opened = true;
+    std::vector<std::pair<double, int>> cases = {
+        {0.0, 0}, {-0.0, 2}, {0.5, 0}, {1.5, 0}, {2.5, 0}, {0.125, 2}, {0.375, 2}, {1e-7, 3}, {-1.25, 1},
+        {1e308, 30}, {5e-324, 30}, {1.7976931348623157e308, 0}, {123456789.987654321, 6}, {0.1, 30},
+        {static_cast<double>(INFINITY), 2}, {-static_cast<double>(INFINITY), 0}, {std::nan(""), 3}};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (i % 2) value = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 1024.0;
+        if (!std::isnan(value)) cases.push_back({value, static_cast<int>(random() % (checker::MaxDecimals + 1))});
+    }
+    for (auto [value, decimals] : cases) {
+        char expected[2048];
+        int length = std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+        checker::toSolution.held = 0;
+        checker::writeReal(checker::toSolution, value, decimals);
+        ASSERT_EQ(held(), std::string(expected, static_cast<std::size_t>(length))) << value << ", " << decimals;
+    }
+}
+
+// A number of decimals no real is written with is the checker's fault.
+TEST(ToSolution, DecimalsOutOfRangeAreACheckerFailure) {
+    for (int decimals : {-1, checker::MaxDecimals + 1}) {
+        fake::reset({"interactor"});
+        auto run = runInProcess([&] {
+            openInteraction("");
+            checker::writeReal(checker::toSolution, 1.0, decimals);
+        });
+        EXPECT_EQ(run.exitCode, 5);
+    }
+}
+
+}  // namespace
