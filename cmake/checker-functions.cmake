@@ -274,6 +274,7 @@ function(checker_add_interactor name)
     endif()
     _checker_add_program(${name}-kattis adapters/interact_kattis.h
       "adapters::interact_kattis::runPasses(argc, argv, ${arg_ROUTINE})" ${arg_HEADER} checker::adapters ${arg_SOURCES})
+    checker_add_registration(${name} ${name}-kattis)
     return()
   endif()
   _checker_add_program(${name} checker/interact.h "checker::runInteractor(argc, argv, ${arg_ROUTINE})"
@@ -288,5 +289,6 @@ function(checker_add_interactor name)
     _checker_add_program(${name}-cms adapters/interact_cms.h
       "adapters::interact_cms::run(argc, argv, ${arg_ROUTINE}, {${arg_CMS_MAX_POINTS}, ${show}})"
       ${arg_HEADER} checker::adapters ${arg_SOURCES})
+    checker_add_registration(${name} ${name}-kattis)
   endif()
 endfunction()

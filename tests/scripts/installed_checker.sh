@@ -132,7 +132,7 @@ expect "near-russian on far" "$run/err" 'WA Неверный ответ Стро
 cd "$work"
 
 # The Kattis forms of both functions are ready to register in the jury's own build.
-for name in equal near near-russian; do
+for name in equal near near-russian guess; do
   for file in kattis/$name/run kattis/$name/build; do
     [ -x "$work/build/$file" ] || { echo "$file is not made, or not executable" >&2; failures=$((failures + 1)); }
   done
