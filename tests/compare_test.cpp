@@ -555,8 +555,13 @@ TEST(RealNumbers, SyntaxAndValue) {
 }
 
 // Every short token over the bytes the syntax turns on is a number exactly when the C
-// library's %lf reads all of it to a finite value, and then has that value.
+// library's %lf reads all of it to a finite value, and then has that value. The C library
+// meant is the judging systems' own, on Linux: Windows's reads some tokens otherwise
+// (0xp as 0), and the ready checkers decide there as they do on Linux.
 TEST(RealNumbers, ShortTokensAreNumbersAsTheCLibraryReadsThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the reference is the GNU C library's %lf";
+#endif
     const char alphabet[] = "018fxX.pPeE+-g";
     const std::size_t size = sizeof alphabet - 1;
     std::size_t disagreements = 0;
