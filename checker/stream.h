@@ -181,8 +181,17 @@ inline void skipChars(CheckedStream& stream, const CharSet& set) {
 }
 
 // Skips blanks; true when nothing else was left before the end.
+// The step between two tokens, one blank before one that is none in the view, is taken
+// here, and the end is known without a second look.
 inline bool seekEnd(CheckedStream& stream) {
-    detail::skipWith(stream, Blanks, [](unsigned char b) { return isBlank(b); });
+    detail::View ahead = detail::look(stream);
+    if (ahead.count == 0) return true;
+    if (!isBlank(ahead.bytes[0])) return false;
+    if (ahead.count > 1 && !isBlank(ahead.bytes[1])) {
+        detail::consume(stream, 1);
+        return false;
+    }
+    detail::skipRun(stream, Blanks);
     return isAtEnd(stream);
 }
 
