@@ -48,14 +48,14 @@ def ready_table():
     count, size, mib_count = (int(v) for v in sizes.read_text().split()) if sizes.exists() else (10**7, 10**8, 1024)
     blanks = f"{mib_count // 1024} GiB" if mib_count % 1024 == 0 else f"{mib_count} MiB"
     items, token = power(count), power(size)
-    workloads = (("integers-tokens", f"{items} integers, check-tokens", "≤ 5.5"),
-                 ("integers-swapped", "the same, blanks and LFs swapped", ""),
+    workloads = (("integers-tokens", f"{items} integers, check-tokens", "≤ 2.0"),
+                 ("integers-swapped", "the same, blanks and LFs swapped", "≤ 3.0"),
                  ("integers-lines", f"{items} integers, check-lines", "≤ 5.5"),
-                 ("reals-tokens", f"{items} reals, tolerance 10^-6", "≤ 13"),
+                 ("reals-tokens", f"{items} reals, tolerance 10^-6", "≤ 6"),
                  ("reals-lines", f"{items} reals, check-lines", ""),
-                 ("token-tokens", f"one token of {token} bytes, check-tokens", "≤ 5.5"),
+                 ("token-tokens", f"one token of {token} bytes, check-tokens", "≤ 1.4"),
                  ("token-lines", f"one token of {token} bytes, check-lines", "≤ 5.5"),
-                 ("tail-tokens", f"YES 5 + {blanks} of blanks, check-tokens", "≤ 1.5"),
+                 ("tail-tokens", f"YES 5 + {blanks} of blanks, check-tokens", "≤ 1.25"),
                  ("tail-lines", f"YES 5 + {blanks} of blanks, check-lines", "≤ 1.5"))
     header = ("workload", "ready checker (median)", "bare read (median)", "ratio", "target", "peak RSS")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]

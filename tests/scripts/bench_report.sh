@@ -52,7 +52,7 @@ series w6-tail-lines "0.3;0.3" "0.2"
 echo "1000000 10000000 256" > "$dir/w6-sizes"
 python3 "$report" "$dir" ready > "$dir/out" 2>&1 || fail "the ready report failed"
 for row in \
-  "| 10^6 integers, check-tokens | 400 ms | 100 ms | 4.00 | ≤ 5.5 |  |" \
+  "| 10^6 integers, check-tokens | 400 ms | 100 ms | 4.00 | ≤ 2.0 |  |" \
   "| YES 5 + 256 MiB of blanks, check-lines | 300 ms | 200 ms | 1.50 | ≤ 1.5 |  |"; do
   grep -qxF -- "$row" "$dir/ready-table.md" || fail "no row: $row"
 done
