@@ -77,7 +77,7 @@ std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, con
 #ifdef CHECKER_VECTOR_STEPS
     // A step takes at most ShortPairs pairs, so that stretches alike are looked for between
     // steps.
-    constexpr std::size_t ShortPairs = 32;
+    constexpr std::size_t ShortPairs = 128;
     const View out = detail::buffered(output), ans = detail::buffered(answer);
     std::size_t o = 0, a = 0;  // the look-aheads, in the views
     const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
