@@ -53,7 +53,8 @@ constexpr CharSet operator|(const CharSet& a, const CharSet& b) {
 // Every byte that is in `a` and in `b`.
 constexpr CharSet operator&(const CharSet& a, const CharSet& b) {
     CharSet common;
-    for (unsigned i = 0; i < sizeof common.bits; ++i) common.bits[i] = static_cast<unsigned char>(a.bits[i] & b.bits[i]);
+    for (unsigned i = 0; i < sizeof common.bits; ++i)
+        common.bits[i] = static_cast<unsigned char>(a.bits[i] & b.bits[i]);
     return common;
 }
 

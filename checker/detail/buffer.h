@@ -17,7 +17,8 @@ namespace checker {
 // lie in the program's zeroed data, where only the pages a read touches take memory, so a
 // run that reads two large files with 512 KiB blocks holds about 2 MiB.
 inline constexpr std::size_t StreamBufferSize = platform::ReadBlockSize;
-static_assert(StreamBufferSize >= 1 && StreamBufferSize <= (std::size_t{1} << 30), "indices into the buffer are 32-bit");
+static_assert(StreamBufferSize >= 1 && StreamBufferSize <= (std::size_t{1} << 30),
+              "indices into the buffer are 32-bit");
 
 namespace detail {
 
@@ -45,8 +46,9 @@ inline constexpr std::size_t BufferBytes = (BufferFront + StreamBufferSize + Buf
 // is set when bytes[i] is at most a CR, which takes in the line ends. `mapLines` maps a
 // few kilobytes at a time from the look-ahead on; while `next` lies below `lineQuickEnd`
 // the map covers the 32 bytes from the look-ahead and 33 are buffered. A refill, and
-// anything that writes into the buffer, sets it to 0. Its layout is the same in every build, so that a
-// checker compiled without the vector steps reads the same record as the library.
+// anything that writes into the buffer, sets it to 0. The record's layout is the same in
+// every build, so that a checker compiled without the vector steps reads the same record
+// as the library.
 struct StreamBuffer {
     platform::File file;      // open while the stream is opened
     std::uint64_t blockStart; // the place in the file of the block's first byte, at BufferFront
