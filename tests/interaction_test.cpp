@@ -151,6 +151,18 @@ TEST_P(Protocols, TheTranscriptShowsTheExchange) {
               ">3\n<correct\n");
 }
 
+#ifdef EXCHANGE
+// An interactor that reads integers: after each the token reader stands at the LF that
+// ended it, and the reply goes out before the next token's read waits for the next query.
+TEST(Readers, WaitForNoByteTheyDoNotNeed) {
+    TempDir dir;
+    std::string input = dir.write("count.in", "1000\n");
+    ProcessRun run = runProgram(RUNNER, {"--time-limit", "20", EXCHANGE, input, "/dev/null", "--", EXCHANGE_SOLUTION,
+                                         "1000"});
+    EXPECT_EQ(verdictOf(run), "accepted");
+}
+#endif
+
 #ifndef _WIN32
 // The own protocol's verdict is every run's: the console on standard error and the exit
 // code, or the result file; a wrong call shows the usage.
