@@ -4,6 +4,7 @@
 // Input: a byte of flags (bit 0 the Kattis protocol, bit 1 the input closed), four bytes
 // of seed, then the solution's bytes (at most 512).
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,10 +13,12 @@
 
 namespace {
 
+// The runner's verdict and the interactor's exit, which is its verdict in both protocols.
 std::string verdictOf(const testing_support::ProcessRun& run) {
-    std::size_t at = run.standardOutput.find("verdict: ");
-    if (at == std::string::npos) return "";
-    return run.standardOutput.substr(at, run.standardOutput.find('\n', at) - at);
+    const std::string& out = run.standardOutput;
+    std::size_t at = out.find("verdict: "), exit = out.find("interactor: ");
+    if (at == std::string::npos || exit == std::string::npos) return "";
+    return out.substr(at, out.find('\n', at) - at) + "; " + out.substr(exit, out.find(',', exit) - exit);
 }
 
 struct Files {
@@ -41,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     std::string whole = judge("0"), chunked = judge(std::to_string(seed | 1));
     // Every run reaches a verdict, and the same bytes reach the same one.
+    if (whole != chunked) std::fprintf(stderr, "at once: %s; chunked: %s\n", whole.c_str(), chunked.c_str());
     if (whole.empty() || whole != chunked) __builtin_trap();
     // Accepted takes a right guess: the script's bytes alone decide.
-    if (whole == "verdict: accepted" && std::string(reinterpret_cast<const char*>(data + 5), size - 5).find("737") ==
+    if (whole.starts_with("verdict: accepted") && std::string(reinterpret_cast<const char*>(data + 5), size - 5).find("737") ==
                                             std::string::npos)
         __builtin_trap();
     return 0;

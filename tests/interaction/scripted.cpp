@@ -2,8 +2,11 @@
 // into writes by a seed, with short pauses between them. Seed 0 writes them at once.
 //     scripted SCRIPT SEED [close-input]
 // With close-input it closes its standard input first, as a solution that stops reading.
+// A write that finds the interactor gone ends it with exit code 0, never by a signal: the
+// interactor's verdict alone is what the tests compare, whichever program ends first.
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 #ifdef _WIN32
@@ -13,6 +16,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 #ifdef _WIN32
     _setmode(1, _O_BINARY);
 #endif
