@@ -183,6 +183,20 @@ TEST(OwnProtocol, ReportsAsEveryRunAndRefusesAWrongCall) {
     EXPECT_EQ(run.standardOutput, "");
 }
 
+// The CMS form opens its FIFOs in the sandbox's order, to_solution first: a manager that
+// opens them the other way round waits for ever, which the runner ends at the limit as
+// the manager's failure.
+TEST(CmsProtocol, TheFifosOpenInTheSandboxsOrder) {
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    ProcessRun right = runGuess(cms, input, {GUESS_SOLUTION, "binary"});
+    EXPECT_EQ(verdictOf(right), "accepted");
+    ProcessRun wrong = runProgram(RUNNER, {"--protocol", "cms", "--time-limit", "1", WRONG_ORDER, input, "/dev/null",
+                                           "--", GUESS_SOLUTION, "binary"});
+    EXPECT_EQ(verdictOf(wrong), "judge error");
+    EXPECT_NE(wrong.standardError.find("did not open the FIFOs"), std::string::npos) << wrong.standardError;
+}
+
 // CMS passes a pair of FIFOs for each solution process: one pair only.
 TEST(CmsProtocol, MoreThanOneSolutionProcessIsAnEvaluationError) {
     TempDir dir;
