@@ -197,6 +197,18 @@ TEST(CmsProtocol, TheFifosOpenInTheSandboxsOrder) {
     EXPECT_NE(wrong.standardError.find("did not open the FIFOs"), std::string::npos) << wrong.standardError;
 }
 
+// A rejection is reported without waiting, even for a solution that reads nothing more
+// while more is left to send than its pipe holds: what it takes at once goes out, the
+// rest is dropped. The solution itself then runs to the limit.
+TEST(Quit, RejectsWithoutWaitingForASolutionThatDoesNotRead) {
+    TempDir dir;
+    std::string script = dir.write("script", "");
+    ProcessRun run = runProgram(RUNNER, {"--time-limit", "2", FLOOD, dir.write("in", ""), "/dev/null", "--", SCRIPTED,
+                                         script, "0", "hold"});
+    EXPECT_EQ(verdictOf(run), "time limit exceeded");
+    EXPECT_NE(run.standardOutput.find("interactor: exit 1,"), std::string::npos) << run.standardOutput;
+}
+
 // CMS passes a pair of FIFOs for each solution process: one pair only.
 TEST(CmsProtocol, MoreThanOneSolutionProcessIsAnEvaluationError) {
     TempDir dir;
