@@ -17,17 +17,29 @@ constexpr Cp866 notInteractive{"Запись решению в запуске б
 constexpr Cp866 noPasses{"Следующий проход в протоколе без проходов"};
 constexpr Cp866 badDecimals{"Число знаков после точки вне пределов от 0 до 30: "};
 
-// Called before every read of the solution's output and by every `quit`.
-void sendHeld() { flush(toSolution); }
-void finishSending() { close(toSolution); }
-
-void send(SolutionStream& stream) {
+// What is held goes out in one write. A solution that has closed its input or exited
+// takes nothing more: its verdict follows from what it wrote, and what is sent to it now
+// is lost to no one. `waiting` false sends only what the pipe takes at once, for a
+// verdict decided already, which nothing the solution reads can change.
+void send(SolutionStream& stream, bool waiting = true) {
     std::uint32_t count = stream.held;
     stream.held = 0;
     if (count == 0 || stream.gone) return;
-    // A solution that has closed its input or exited takes nothing more: its verdict
-    // follows from what it wrote, and what is sent to it now is lost to no one.
-    if (!platform::writeFile(stream.file, stream.bytes, count)) stream.gone = true;
+    bool sent = waiting ? platform::writeFile(stream.file, stream.bytes, count)
+                        : platform::writeFileNow(stream.file, stream.bytes, count);
+    if (!sent) stream.gone = true;
+}
+
+// Called before every read of the solution's output.
+void sendHeld() { flush(toSolution); }
+
+// Called by every `quit`: an acceptance waits for the solution's end anyway, so what is
+// left is sent whole; any other verdict is reported without waiting for a solution that
+// no longer reads.
+void finishSending(ResultCode code) {
+    if (!toSolution.opened) return;
+    send(toSolution, code == ok);
+    close(toSolution);
 }
 
 // Fixed-point reals, exact: the double is m * 2^e, so m * 2^e * 10^d rounded to an

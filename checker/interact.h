@@ -3,7 +3,8 @@
 // depends on the solution's bytes alone and never on how they were split into writes.
 // What the checker sends goes through `toSolution`, a fixed buffer that is sent in one
 // write before any read from the solution may wait, and by `quit` before the verdict is
-// settled: no flush is ever needed. Once the solution stops reading, what is written to
+// settled (for a verdict other than accepted, only what the pipe takes without waiting):
+// no flush is ever needed. Once the solution stops reading, what is written to
 // it is dropped; the verdict then follows from what it wrote, which the next read sees
 // end.
 #pragma once

@@ -140,7 +140,7 @@ constinit Report report = reportResult;
 }  // namespace
 
 const char* resultFileName;
-void (*detail::beforeSettling)() = nullptr;
+void (*detail::beforeSettling)(ResultCode) = nullptr;
 
 void reportWith(Report chosen) { report = chosen; }
 
@@ -153,7 +153,7 @@ void detail::pointsOutOfRange(long long points) {
 void quit(ResultCode code, Bytes comment) { quit(code, makeText(comment)); }
 
 void quit(ResultCode code, const Text& comment) {
-    if (detail::beforeSettling) detail::beforeSettling();
+    if (detail::beforeSettling) detail::beforeSettling(code);
     report(settle(code, comment));
     // A report ends the process; one that came back has reported nothing that counts.
     platform::exitProcess(checkerFailure);

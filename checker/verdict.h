@@ -24,11 +24,11 @@ enum ResultCode : std::int8_t {
 inline constexpr int MaxPoints = 127 - partialCredit;
 
 namespace detail {
-// Called, when set, by every `quit` before it settles the verdict: an interactive run
-// sends what is left and closes its stream to the solution there, so that a solution
-// waiting for input sees its end before the end-of-output test waits for the solution's.
-// It may be called again by the re-entry of `quit`.
-extern void (*beforeSettling)();
+// Called, when set, by every `quit` with its code before it settles the verdict: an
+// interactive run sends what is left and closes its stream to the solution there, so that
+// a solution waiting for input sees its end before the end-of-output test waits for the
+// solution's. It may be called again by the re-entry of `quit`.
+extern void (*beforeSettling)(ResultCode code);
 
 // Ends the run: `points` is no number of points that a partial credit can carry.
 [[noreturn]] void pointsOutOfRange(long long points);

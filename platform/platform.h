@@ -92,6 +92,11 @@ bool openForWriting(File& file, const char* name);
 // reader reads): false on a fault, a reader that has gone included.
 bool writeFile(File& file, const unsigned char* bytes, std::size_t count);
 
+// Writes what the file takes at once, without waiting for its reader, and drops the rest:
+// false when not every byte went out. Where the system cannot tell, as for a Windows
+// pipe, it writes as writeFile does.
+bool writeFileNow(File& file, const unsigned char* bytes, std::size_t count);
+
 // Appends `bytes` to the named file, creating it when missing: true when every step
 // succeeded.
 bool appendToFile(const char* name, std::string_view bytes);

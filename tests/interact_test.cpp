@@ -109,4 +109,16 @@ TEST(ToSolution, DecimalsOutOfRangeAreACheckerFailure) {
     }
 }
 
+// An interactor's routine that comes back without a verdict is the checker's fault, and
+// what it wrote still goes out.
+TEST(ToSolution, ARoutineThatReturnsIsACheckerFailure) {
+    fake::reset({"interactor"});
+    auto run = runInProcess([] {
+        openInteraction("");
+        checker::runInteraction([] { checker::writeLine(checker::toSolution, "bye"); });
+    });
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(fake::record().sent, "bye\n");
+}
+
 }  // namespace

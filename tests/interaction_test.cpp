@@ -151,6 +151,18 @@ TEST_P(Protocols, TheTranscriptShowsTheExchange) {
               ">3\n<correct\n");
 }
 
+#ifdef EXCHANGE
+// An interactor that reads integers: after each the token reader stands at the LF that
+// ended it, and the reply goes out before the next token's read waits for the next query.
+TEST(Readers, WaitForNoByteTheyDoNotNeed) {
+    TempDir dir;
+    std::string input = dir.write("count.in", "1000\n");
+    ProcessRun run = runProgram(RUNNER, {"--time-limit", "20", EXCHANGE, input, "/dev/null", "--", EXCHANGE_SOLUTION,
+                                         "1000"});
+    EXPECT_EQ(verdictOf(run), "accepted");
+}
+#endif
+
 #ifndef _WIN32
 // The own protocol's verdict is every run's: the console on standard error and the exit
 // code, or the result file; a wrong call shows the usage.
@@ -169,6 +181,32 @@ TEST(OwnProtocol, ReportsAsEveryRunAndRefusesAWrongCall) {
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_NE(run.standardError.find("guess <input file> <answer file> [<result file>]"), std::string::npos);
     EXPECT_EQ(run.standardOutput, "");
+}
+
+// The CMS form opens its FIFOs in the sandbox's order, to_solution first: a manager that
+// opens them the other way round waits for ever, which the runner ends at the limit as
+// the manager's failure.
+TEST(CmsProtocol, TheFifosOpenInTheSandboxsOrder) {
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    ProcessRun right = runGuess(cms, input, {GUESS_SOLUTION, "binary"});
+    EXPECT_EQ(verdictOf(right), "accepted");
+    ProcessRun wrong = runProgram(RUNNER, {"--protocol", "cms", "--time-limit", "1", WRONG_ORDER, input, "/dev/null",
+                                           "--", GUESS_SOLUTION, "binary"});
+    EXPECT_EQ(verdictOf(wrong), "judge error");
+    EXPECT_NE(wrong.standardError.find("did not open the FIFOs"), std::string::npos) << wrong.standardError;
+}
+
+// A rejection is reported without waiting, even for a solution that reads nothing more
+// while more is left to send than its pipe holds: what it takes at once goes out, the
+// rest is dropped. The solution itself then runs to the limit.
+TEST(Quit, RejectsWithoutWaitingForASolutionThatDoesNotRead) {
+    TempDir dir;
+    std::string script = dir.write("script", "");
+    ProcessRun run = runProgram(RUNNER, {"--time-limit", "2", FLOOD, dir.write("in", ""), "/dev/null", "--", SCRIPTED,
+                                         script, "0", "hold"});
+    EXPECT_EQ(verdictOf(run), "time limit exceeded");
+    EXPECT_NE(run.standardOutput.find("interactor: exit 1,"), std::string::npos) << run.standardOutput;
 }
 
 // CMS passes a pair of FIFOs for each solution process: one pair only.

@@ -23,6 +23,14 @@ bool writeFile(File& file, const unsigned char* bytes, std::size_t count) {
     return posix::writeAll(static_cast<int>(file.handle), reinterpret_cast<const char*>(bytes), count);
 }
 
+// The file is about to be closed: non-blocking from here on, which its reader never sees.
+bool writeFileNow(File& file, const unsigned char* bytes, std::size_t count) {
+    int fd = static_cast<int>(file.handle);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    return posix::writeAll(fd, reinterpret_cast<const char*>(bytes), count);
+}
+
 bool appendToFile(const char* name, std::string_view bytes) {
     int fd = posix::openFile(name, O_WRONLY | O_CREAT | O_APPEND, 0666);
     if (fd < 0) return false;

@@ -23,6 +23,9 @@ bool writeFile(File& file, const unsigned char* bytes, std::size_t count) {
     return windows::writeAll(reinterpret_cast<HANDLE>(file.handle), reinterpret_cast<const char*>(bytes), count);
 }
 
+// An anonymous pipe has no write that does not wait.
+bool writeFileNow(File& file, const unsigned char* bytes, std::size_t count) { return writeFile(file, bytes, count); }
+
 bool appendToFile(const char* name, std::string_view bytes) {
     const wchar_t* wide = windows::systemName(name);
     if (wide == nullptr) return false;

@@ -130,6 +130,7 @@ bool writeFile(File&, const unsigned char* bytes, std::size_t count) {
     ++fake::current.writes;
     return true;
 }
+bool writeFileNow(File& file, const unsigned char* bytes, std::size_t count) { return writeFile(file, bytes, count); }
 bool appendToFile(const char* name, std::string_view bytes) {
     fake::current.written[name] += std::string(bytes);
     return true;

@@ -1,9 +1,13 @@
 // A scripted solution: writes the bytes of a file, never reading what it is sent, split
 // into writes by a seed, with short pauses between them. Seed 0 writes them at once.
-//     scripted SCRIPT SEED [close-input]
-// With close-input it closes its standard input first, as a solution that stops reading.
+//     scripted SCRIPT SEED [close-input | hold]
+// With close-input it closes its standard input first, as a solution that stops reading;
+// with hold it keeps its input open, unread, for 5 seconds after its last byte.
+// A write that finds the interactor gone ends it with exit code 0, never by a signal: the
+// interactor's verdict alone is what the tests compare, whichever program ends first.
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 #ifdef _WIN32
@@ -13,6 +17,9 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 #ifdef _WIN32
     _setmode(1, _O_BINARY);
 #endif
@@ -34,5 +41,6 @@ int main(int argc, char** argv) {
         at += chunk;
         if ((seed >> 8) % 3 == 0) ::usleep((seed >> 4) % 2000);
     }
+    if (argc > 3 && std::strcmp(argv[3], "hold") == 0) ::usleep(5000000);
     return 0;
 }
