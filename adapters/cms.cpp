@@ -87,12 +87,16 @@ void report(const checker::Verdict& verdict) {
 
 }  // namespace
 
-void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options chosen) {
-    platform::initialise(argc, argv);
+void cms::reportIn(Options chosen) {
     checker::reportWith(report);
     options = chosen;
     inEnglish = options.english;
     if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum));
+}
+
+void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options chosen) {
+    platform::initialise(argc, argv);
+    reportIn(chosen);
     if (argc != 4) quit(checkerFailure, inLanguage(usage));
     requireAnswerFile(argv[2]);
     checker::runOver(argv[1], argv[3], argv[2], routine);

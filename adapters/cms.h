@@ -20,4 +20,10 @@ struct Options {
 // The whole run of a checker built on `routine`; never returns.
 [[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, Options options);
 
+// Chooses CMS's report with `options` for a start-up of CMS's, the checker's or an
+// interactive manager's, which reports as the checker does: the score on standard output,
+// the contestant's line and the admins' on standard error. A maximum of points outside 0
+// to 121 ends the run as a checker failure. Call it after `platform::initialise`.
+void reportIn(Options options);
+
 }  // namespace adapters::cms

@@ -197,6 +197,16 @@ TEST(CmsProtocol, TheFifosOpenInTheSandboxsOrder) {
     EXPECT_NE(wrong.standardError.find("did not open the FIFOs"), std::string::npos) << wrong.standardError;
 }
 
+// The CMS form reports as the CMS checkers do: CMS's stock text for the contestant, then
+// the verdict and comment for the admins.
+TEST(CmsProtocol, TheAdminsSeeTheVerdictAndComment) {
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    ProcessRun wrong = runGuess(cms, input, {GUESS_SOLUTION, "garbage"});
+    EXPECT_EQ(verdictOf(wrong), "rejected");
+    EXPECT_NE(wrong.standardError.find("translate:wrong\nADMIN_MESSAGE: WA "), std::string::npos) << wrong.standardError;
+}
+
 // A rejection is reported without waiting, even for a solution that reads nothing more
 // while more is left to send than its pipe holds: what it takes at once goes out, the
 // rest is dropped. The solution itself then runs to the limit.
