@@ -753,5 +753,49 @@ TEST(CompareSteps, VectorEqualsPlain) {
     }
 }
 
+
+// Every pairs kernel takes what the first takes, over files of numbers and words that are
+// alike, near and not, with the slack a stream's buffer has around its bytes.
+TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
+    std::mt19937 random(7);
+    const char* words[] = {"1", "-2.5", "0.1230", "0.1239999", "abc", "ABC", "17", "1e5", "100.000", "x\x01y"};
+    const char* spaces[] = {" ", "\n", "\t", "  ", "\r\n"};
+    const detail::CompareKernels& kernels = detail::filledCompareKernels();
+    if (kernels.pairs[0] == detail::takePairsPlain) GTEST_SKIP() << "a build without the vector steps takes no pairs";
+    std::size_t taken = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string out(64, '\0'), ans(64, '\0');  // the slack before the views
+        const std::size_t front = out.size();
+        for (int k = 0; k < 60; ++k) {
+            std::string word = words[random() % 10], space = spaces[random() % 5];
+            ans += word + space;
+            if (random() % 8 == 0) word = words[random() % 10];
+            if (random() % 16 == 0) space = spaces[random() % 5];
+            out += word + space;
+        }
+        out += std::string(64, '\0');  // and after them
+        ans += std::string(64, '\0');
+        const detail::View o{reinterpret_cast<const unsigned char*>(out.data()) + front, out.size() - front - 64};
+        const detail::View a{reinterpret_cast<const unsigned char*>(ans.data()) + front, ans.size() - front - 64};
+        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers}) {
+            const bool numbers = comparesNumbers(options);
+            const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
+                                          options.absoluteTolerance, options.relativeTolerance};
+            const detail::PairsTaken first = kernels.pairs[0](o, a, rules);
+            taken += first.pairs;
+            for (auto pairs : kernels.pairs) {
+                if (!pairs || pairs == detail::takePairsPlain) continue;
+                const detail::PairsTaken other = pairs(o, a, rules);
+                ASSERT_EQ(other.pairs, first.pairs) << "round " << round;
+                ASSERT_EQ(other.output, first.output);
+                ASSERT_EQ(other.answer, first.answer);
+                ASSERT_EQ(other.lineEnds, first.lineEnds);
+            }
+        }
+    }
+    // The files give the kernels pairs to take, not only stops at once.
+    EXPECT_GT(taken, 1000u);
+}
+
 }  // namespace
 }  // namespace checker

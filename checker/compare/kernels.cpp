@@ -65,6 +65,8 @@ std::size_t detail::sameTokenLengthPlain(const unsigned char* a, const unsigned 
     return n;
 }
 
+detail::PairsTaken detail::takePairsPlain(View, View, const PairRules&) { return {}; }
+
 #ifdef CHECKER_VECTOR_STEPS
 namespace {
 
@@ -74,11 +76,13 @@ detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count,
 std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                              detail::Spaces spaces);
 std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules);
 
 }  // namespace
 
-constinit detail::CompareKernels detail::compareKernels{
-    {runOnFirstCall}, {differOnFirstCall}, {stretchOnFirstCall}, {alikeOnFirstCall}, {sameTokenOnFirstCall}};
+constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {differOnFirstCall},
+                                                        {stretchOnFirstCall},  {alikeOnFirstCall},
+                                                        {sameTokenOnFirstCall}, {pairsOnFirstCall}};
 
 namespace {
 
@@ -91,6 +95,7 @@ void fillKernels() {
     x86::append(table.stretches, detail::countStretchPlain);
     x86::append(table.alikes, detail::alikeLengthPlain);
     x86::append(table.sameTokens, detail::sameTokenLengthPlain);
+    x86::append(table.pairs, detail::takePairsPlain);
     detail::compareKernels = table;
 }
 
@@ -120,6 +125,11 @@ std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b,
     return detail::compareKernels.sameTokens[0](a, b, count, exact);
 }
 
+detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules) {
+    fillKernels();
+    return detail::compareKernels.pairs[0](out, ans, rules);
+}
+
 }  // namespace
 
 const detail::CompareKernels& detail::filledCompareKernels() {
@@ -132,7 +142,8 @@ constinit detail::CompareKernels detail::compareKernels{{detail::runLengthPlain}
                                                         {detail::firstDifferencePlain},
                                                         {detail::countStretchPlain},
                                                         {detail::alikeLengthPlain},
-                                                        {detail::sameTokenLengthPlain}};
+                                                        {detail::sameTokenLengthPlain},
+                                                        {detail::takePairsPlain}};
 
 const detail::CompareKernels& detail::filledCompareKernels() { return compareKernels; }
 #endif

@@ -9,6 +9,10 @@
 #include "checker/detail/compare.h"
 #include "checker/detail/readers_inline.h"
 
+#ifdef CHECKER_VECTOR_STEPS
+#include "checker/x86/decimals.h"
+#endif
+
 namespace checker::detail {
 namespace {
 
@@ -68,7 +72,6 @@ int quickReal(const unsigned char* p, std::size_t length, double& value) {
 
 }  // namespace
 
-#ifdef CHECKER_VECTOR_STEPS
 namespace {
 constinit NearTable near{};
 }  // namespace
@@ -97,7 +100,6 @@ const NearTable& nearTable(const TokenOptions& options) {
     near.filled = true;
     return near;
 }
-#endif
 
 bool realOf(const unsigned char* p, std::size_t length, double& value) {
 #ifdef CHECKER_VECTOR_STEPS

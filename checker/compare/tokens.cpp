@@ -66,76 +66,25 @@ using detail::View;
 
 // Pairs of short tokens taken straight from both views, one after another without a call,
 // while they are equal (or, comparing numbers, within the tolerance in the common shape),
-// each followed by one whitespace byte and the next token: the run of a file of numbers.
-// A tier of its own because it pays: 10^7 reals within 10^-6 took 172 ms with it and 332
-// without, 10^7 integers two blanks apart 395 ms and 555.
-// Returns how many pairs it took; it stops before any pair it does not decide, and after a
-// pair followed by anything else, with the streams at that pair, or at the whitespace after
-// it, as the piecewise path would leave them. Both look-aheads are a token's first byte.
+// each followed by one whitespace byte and the next token: the run of a file of numbers,
+// by the fastest pairs kernel. A tier of its own because it pays: 10^7 reals within 10^-6
+// took 172 ms with it and 332 without, 10^7 integers two blanks apart 395 ms and 555.
+// Returns how many pairs it took, with the streams at the pair it stopped before, or at
+// the whitespace after the last, as the piecewise path would leave them. Both look-aheads
+// are a token's first byte.
 std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
                                Place& place) {
-#ifdef CHECKER_VECTOR_STEPS
-    // A step takes at most ShortPairs pairs, so that stretches alike are looked for between
-    // steps.
-    constexpr std::size_t ShortPairs = 128;
-    const View out = detail::buffered(output), ans = detail::buffered(answer);
-    std::size_t o = 0, a = 0;  // the look-aheads, in the views
-    const bool numbers = comparesNumbers(options), exact = options.caseSensitive;
-    const detail::NearTable* near = numbers ? &detail::nearTable(options) : nullptr;
-    std::size_t pairs = 0;
-    std::uint64_t lineEnds = 0;
-    // Every load stays within the 64 bytes from the look-aheads, in the views. Where a
-    // token may end among the 32 bytes from its first: the bytes up to a blank's value,
-    // which take in whitespace with a few other bytes. A pair is taken only when the byte
-    // after each token is whitespace indeed.
-    while (o + 64 <= out.count && a + 64 <= ans.count && pairs < ShortPairs) {
-        const unsigned char* po = out.bytes + o;
-        const unsigned char* pa = ans.bytes + a;
-        std::uint32_t outEnds = x86::atMost32(po, ' '), ansEnds = x86::atMost32(pa, ' ');
-        if (outEnds == 0 || ansEnds == 0) break;
-        auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
-        auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
-        unsigned char outStop = po[outLength], ansStop = pa[ansLength];
-        if ((WhitespaceWord >> outStop & WhitespaceWord >> ansStop & 1) == 0) break;  // each at most a blank
-        // The bytes that differ, and of tokens of one length, the letters that differ in
-        // more than case where case does not count; tokens of other lengths are never
-        // equal, and digits and points have no case.
-        std::uint32_t unequal = ~x86::equalMask32(po, pa);
-        const std::uint32_t keep = (std::uint32_t{1} << outLength) - 1;
-        bool same = outLength == ansLength && (unequal & keep) == 0;
-        if (!same && !exact && outLength == ansLength)
-            same = ((x86::differences(po, pa, false) | x86::differences(po + 16, pa + 16, false) << 16) & keep) == 0;
-        if (!same) {
-            if (!numbers) break;
-            // Decimals that agree far past the point are within the tolerance without a
-            // value; the others are valued.
-            double expected, got;
-            if (!detail::surelyNear(pa, ansLength, po, outLength, unequal, *near) &&
-                (!detail::quickRealEnding(pa, ansLength, expected) || !detail::quickRealEnding(po, outLength, got) ||
-                 !withinTolerance(expected, got, options.absoluteTolerance, options.relativeTolerance)))
-                break;
-        }
-        ++pairs;
-        o += outLength;
-        a += ansLength;
-        unsigned char outNext = po[outLength + 1], ansNext = pa[ansLength + 1];
-        // A byte up to a blank's value is taken for no token's start: the piecewise path
-        // decides on it.
-        if (outNext <= ' ' || ansNext <= ' ') break;
-        lineEnds += outStop == '\n';
-        ++o;
-        ++a;
-    }
-    if (pairs == 0) return 0;
-    detail::consume(output, o);
-    detail::consume(answer, a);
-    place.token += pairs;
-    place.line += lineEnds;
-    return pairs;
-#else
-    (void)output, (void)answer, (void)options, (void)place;
-    return 0;
-#endif
+    const bool numbers = comparesNumbers(options);
+    const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
+                                  options.absoluteTolerance, options.relativeTolerance};
+    const detail::PairsTaken taken =
+        detail::compareKernels.pairs[0](detail::buffered(output), detail::buffered(answer), rules);
+    if (taken.pairs == 0) return 0;
+    detail::consume(output, taken.output);
+    detail::consume(answer, taken.answer);
+    place.token += taken.pairs;
+    place.line += taken.lineEnds;
+    return taken.pairs;
 }
 
 }  // namespace

@@ -15,9 +15,6 @@
 #include "checker/real.h"
 #include "checker/stream.h"
 
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/steps.h"
-#endif
 
 namespace checker::detail {
 
@@ -84,57 +81,18 @@ inline double withSignBit(double magnitude, bool negative) {
     return value;
 }
 
-#ifdef CHECKER_VECTOR_STEPS
-// The value of a token of `length` bytes at `p`, whose 16 bytes before its last can be
-// loaded, in the commonest shape (an optional sign, then at most 16 digits and points, one
-// point at most, the digits' number at most 2^53): true with the value, correctly rounded
-// by one division; false for any other token, which `realOf` decides. Inline, so that the
-// pairs of short tokens make no call for it.
-[[gnu::always_inline]] inline bool quickRealEnding(const unsigned char* p, unsigned length, double& value) {
-    bool negative = *p == '-';
-    unsigned lead = unsigned{negative} | unsigned{*p == '+'};
-    unsigned body = length - lead;  // the bytes after the sign, 16 at most
-    if (body - 1 >= 16) return false;
-    std::uint64_t number;
-    int point;
-    if (!x86::pointedDigitsEndingAt(p + length, body, number, point) || number > (std::uint64_t{1} << 53)) return false;
-    // The power of ten by the point's place: 10^0 with none, else one for each byte after it.
-    static constexpr double divisors[17] = {1e0, 1e15, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9, 1e8,
-                                            1e7, 1e6,  1e5,  1e4,  1e3,  1e2,  1e1,  1e0};
-    value = withSignBit(static_cast<double>(static_cast<std::int64_t>(number)) / divisors[point + 1], negative);
-    return true;
-}
-#endif
 
-#ifdef CHECKER_VECTOR_STEPS
-// Pairs of decimals that are surely within the tolerance by the digits they share, without
-// a value taken: two decimals of n digits before the point that agree up to k digits after
-// it both lie in [X, X + 10^-k), and their correctly rounded values, at most 10^n, are each
-// within 2^-53 of their magnitude of them, so that `withinTolerance` on those values finds
-// their difference below 10^-k + 2.3 x 10^(n-16); when that is inside the allowance for the
-// least answer of n digits (0 when it may lead with a zero), the pair is within. The bound
-// falls as k grows: leastAlike[z][n] is the least k that makes it so, with room to spare
-// for the rounding of the table's own sums, for an answer whose first digit is not zero
-// (z = 1) or may be; 32 when none does. Filled for one pair of tolerances at a time.
-struct NearTable {
-    double absolute, relative;  // the tolerances it was filled for
-    bool filled;
-    std::uint8_t leastAlike[2][32];
-};
-
-// The table for the options' tolerances, filled anew when they are others than its own.
-const NearTable& nearTable(const TokenOptions& options);
-
-// True when the answer's token of `ansLength` bytes at `pa` and the output's at `po` are
+// True when the answer's token of `ansLength` bytes at `pa` and the output's token are
 // decimals with the point at the same place, an optional sign, digits and nothing else,
 // and agree far enough past the point for `table` to be sure they are within the
-// tolerance; `unequal` has bit i set where their bytes differ. False decides nothing.
-[[gnu::always_inline]] inline bool surelyNear(const unsigned char* pa, unsigned ansLength, const unsigned char* po,
-                                              unsigned outLength, std::uint32_t unequal, const NearTable& table) {
+// tolerance; `unequal` has bit i set where their bytes differ, and the digit masks bit i
+// where the 32 bytes from each token's first are digits. False decides nothing.
+[[gnu::always_inline]] inline bool surelyNear(const unsigned char* pa, unsigned ansLength, std::uint32_t ansDigitBits,
+                                              unsigned outLength, std::uint32_t outDigitBits, std::uint32_t unequal,
+                                              const NearTable& table) {
     const unsigned lead = unsigned{*pa == '-'} | unsigned{*pa == '+'};
     const std::uint32_t ansKeep = (std::uint32_t{1} << ansLength) - 1, outKeep = (std::uint32_t{1} << outLength) - 1;
-    const std::uint32_t ansDigits = (x86::digitMask(pa) | std::uint32_t{x86::digitMask(pa + 16)} << 16) & ansKeep;
-    const std::uint32_t outDigits = (x86::digitMask(po) | std::uint32_t{x86::digitMask(po + 16)} << 16) & outKeep;
+    const std::uint32_t ansDigits = ansDigitBits & ansKeep, outDigits = outDigitBits & outKeep;
     const std::uint32_t ansOthers = ansKeep & ~ansDigits & ~lead, outOthers = outKeep & ~outDigits & ~lead;
     // One point each, at the same place, and a digit in each.
     if (ansOthers == 0 || (ansOthers & (ansOthers - 1)) != 0 || ansOthers != outOthers || ansDigits == 0 ||
@@ -148,7 +106,6 @@ const NearTable& nearTable(const TokenOptions& options);
     const unsigned whole = point - lead;
     return alike - point - 1 >= table.leastAlike[whole > 0 && pa[lead] != '0'][whole];
 }
-#endif
 
 // Both tokens whole in their views, compared and consumed at once, their heads kept only
 // for a difference; false, with nothing consumed, when either is not whole there.

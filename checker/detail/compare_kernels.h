@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "checker/compare.h"
 #include "checker/detail/buffer.h"
 
 namespace checker::detail {
@@ -47,6 +48,50 @@ struct Stretch {
 };
 using StretchCounter = Stretch (*)(const unsigned char* from, std::size_t count, bool lines);
 
+// Pairs of decimals that are surely within the tolerance by the digits they share, without
+// a value taken: two decimals of n digits before the point that agree up to k digits after
+// it both lie in [X, X + 10^-k), and their correctly rounded values, at most 10^n, are each
+// within 2^-53 of their magnitude of them, so that `withinTolerance` on those values finds
+// their difference below 10^-k + 2.3 x 10^(n-16); when that is inside the allowance for the
+// least answer of n digits (0 when it may lead with a zero), the pair is within. The bound
+// falls as k grows: leastAlike[z][n] is the least k that makes it so, with room to spare
+// for the rounding of the table's own sums, for an answer whose first digit is not zero
+// (z = 1) or may be; 32 when none does. Filled for one pair of tolerances at a time.
+struct NearTable {
+    double absolute, relative;  // the tolerances it was filled for
+    bool filled;
+    std::uint8_t leastAlike[2][32];
+};
+
+// The table for the options' tolerances, filled anew when they are others than its own.
+const NearTable& nearTable(const TokenOptions& options);
+
+// What a step of the pairs of short tokens takes: how many pairs, the bytes of each view
+// up to where it stopped, and the output's LFs among them.
+struct PairsTaken {
+    std::size_t pairs, output, answer;
+    std::uint64_t lineEnds;
+};
+
+// How the pairs compare: letter case, and, comparing numbers, the tolerance and its table.
+struct PairRules {
+    bool exact;
+    const NearTable* near;  // null when numbers are not compared
+    double absolute, relative;
+};
+
+// A step takes at most this many pairs, so that stretches alike are looked for between
+// steps.
+inline constexpr std::size_t ShortPairs = 128;
+
+// Takes the pairs of short tokens from the start of both views, one after another: each
+// token the first bytes of its view up to a byte of whitespace within 32, then one
+// whitespace byte and the next token's first, while the two are equal or, comparing
+// numbers, surely within the tolerance; at most `ShortPairs` of them. It stops before any
+// pair it does not decide, and after a pair followed by anything else, at that pair or at
+// the whitespace after it, as the piecewise path would leave the streams.
+using PairsMeasure = PairsTaken (*)(View out, View ans, const PairRules& rules);
+
 // Byte by byte: the definitions every kernel follows.
 std::size_t runLengthPlain(const unsigned char* from, std::size_t count, bool space);
 std::size_t firstDifferencePlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
@@ -54,6 +99,9 @@ Stretch countStretchPlain(const unsigned char* from, std::size_t count, bool lin
 std::size_t alikeLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                              Spaces spaces);
 std::size_t sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+// Takes no pair: without the vector steps every pair goes to the whole tokens' path, which
+// decides them as the vector kernels do.
+PairsTaken takePairsPlain(View out, View ans, const PairRules& rules);
 
 // The comparisons' kernels, each list fastest first, then the plain one, then null.
 struct CompareKernels {
@@ -62,6 +110,7 @@ struct CompareKernels {
     StretchCounter stretches[5];
     AlikeMeasure alikes[3];
     TokenMeasure sameTokens[3];
+    PairsMeasure pairs[3];
 };
 extern CompareKernels compareKernels;
 // The table, filled if no call has filled it yet.

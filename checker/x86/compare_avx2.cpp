@@ -4,6 +4,9 @@
 #include <immintrin.h>
 
 #include "checker/x86/kernels.h"
+#include "checker/x86/steps.h"
+#include "checker/detail/compare.h"
+#include "checker/x86/decimals.h"
 
 #define CHECKER_AVX2 __attribute__((target("avx2,popcnt")))
 
@@ -139,3 +142,52 @@ CHECKER_AVX2 std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsig
 }
 
 }  // namespace checker::x86
+
+// The pairs of short tokens with 32-byte masks. The loop is compiled here for AVX2 as a
+// whole: its header is read under the target, after every header it uses, so that only
+// this loop and its steps take the instructions, never an inline function that another
+// file may share.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,popcnt"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,popcnt")
+#endif
+#include "checker/x86/pairs.h"
+
+namespace checker::x86 {
+namespace {
+
+struct Avx2Steps {
+    [[gnu::always_inline]] static std::uint32_t ends(const unsigned char* p) {
+        __m256i bytes = load(p);
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(' ')), bytes)));
+    }
+    [[gnu::always_inline]] static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(a), load(b))));
+    }
+    [[gnu::always_inline]] static std::uint32_t folded(const unsigned char* a, const unsigned char* b) {
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(foldLetters(load(a)), foldLetters(load(b)))));
+    }
+    [[gnu::always_inline]] static std::uint32_t digits(const unsigned char* p) {
+        static_assert(Digits == charRange('0', '9'));
+        __m256i offsets = _mm256_sub_epi8(load(p), _mm256_set1_epi8('0'));
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offsets, _mm256_set1_epi8(9)), offsets)));
+    }
+};
+
+}  // namespace
+
+detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detail::PairRules& rules) {
+    return takePairs<Avx2Steps>(out, ans, rules);
+}
+
+}  // namespace checker::x86
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "checker/x86/kernels.h"
+#include "checker/x86/pairs.h"
 #include "checker/x86/steps.h"
 
 namespace checker::x86 {
@@ -63,7 +64,25 @@ namespace {
     return {ends + tail.lineEnds, lines ? 0 : begun + tail.starts, n + tail.last};
 }
 
+// The pairs' masks, 16 bytes at a time.
+struct Sse2Steps {
+    [[gnu::always_inline]] static std::uint32_t ends(const unsigned char* p) { return atMost32(p, ' '); }
+    [[gnu::always_inline]] static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
+        return equalMask32(a, b);
+    }
+    [[gnu::always_inline]] static std::uint32_t folded(const unsigned char* a, const unsigned char* b) {
+        return ~(differences(a, b, false) | std::uint32_t{differences(a + 16, b + 16, false)} << 16);
+    }
+    [[gnu::always_inline]] static std::uint32_t digits(const unsigned char* p) {
+        return digitMask(p) | std::uint32_t{digitMask(p + 16)} << 16;
+    }
+};
+
 }  // namespace
+
+detail::PairsTaken takePairsSse2(detail::View out, detail::View ans, const detail::PairRules& rules) {
+    return takePairs<Sse2Steps>(out, ans, rules);
+}
 
 std::size_t runLengthSse2(const unsigned char* from, std::size_t count, bool space) {
     std::size_t n = 0;

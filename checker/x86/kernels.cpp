@@ -32,6 +32,8 @@ void addCompareKernels(detail::CompareKernels& table) {
     addIf(avx2 && popcnt, table.stretches, countStretchAvx2);
     addIf(popcnt, table.stretches, countStretchPopcnt);
     append(table.stretches, countStretchSse2);
+    addIf(avx2, table.pairs, takePairsAvx2);
+    append(table.pairs, takePairsSse2);
 }
 
 }  // namespace checker::x86

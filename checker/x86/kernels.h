@@ -39,6 +39,8 @@ std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsigned char* b, 
 detail::Stretch countStretchAvx2(const unsigned char* from, std::size_t count, bool lines);
 std::size_t alikeLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                             detail::Spaces spaces);
+detail::PairsTaken takePairsSse2(detail::View out, detail::View ans, const detail::PairRules& rules);
+detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detail::PairRules& rules);
 // The same, for processors with the population count instruction.
 detail::Stretch countStretchPopcnt(const unsigned char* from, std::size_t count, bool lines);
 
