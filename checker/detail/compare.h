@@ -104,7 +104,8 @@ inline double withSignBit(double magnitude, bool negative) {
     // The sign, the digits before the point and the point itself are the same in both.
     if (pa[point] != '.' || alike <= point) return false;
     const unsigned whole = point - lead;
-    return alike - point - 1 >= table.leastAlike[whole > 0 && pa[lead] != '0'][whole];
+    // With no digit before the point, pa[lead] is the point, and both rows agree there.
+    return alike - point - 1 >= table.leastAlike[pa[lead] != '0'][whole];
 }
 
 // Both tokens whole in their views, compared and consumed at once, their heads kept only

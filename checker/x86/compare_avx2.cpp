@@ -159,11 +159,7 @@ namespace checker::x86 {
 namespace {
 
 struct Avx2Steps {
-    [[gnu::always_inline]] static std::uint32_t ends(const unsigned char* p) {
-        __m256i bytes = load(p);
-        return static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(' ')), bytes)));
-    }
+    [[gnu::always_inline]] static std::uint32_t spaces(const unsigned char* p) { return whitespaceBits(load(p)); }
     [[gnu::always_inline]] static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(a), load(b))));
     }

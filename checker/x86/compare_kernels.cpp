@@ -66,7 +66,9 @@ namespace {
 
 // The pairs' masks, 16 bytes at a time.
 struct Sse2Steps {
-    [[gnu::always_inline]] static std::uint32_t ends(const unsigned char* p) { return atMost32(p, ' '); }
+    [[gnu::always_inline]] static std::uint32_t spaces(const unsigned char* p) {
+        return whitespaceMask(load16(p)) | std::uint32_t{whitespaceMask(load16(p + 16))} << 16;
+    }
     [[gnu::always_inline]] static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
         return equalMask32(a, b);
     }

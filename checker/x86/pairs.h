@@ -1,7 +1,7 @@
 // The loop of the pairs of short tokens (checker/compare/tokens.cpp), over the masks of
 // one vector width's steps: `Steps` gives, for the 32 bytes from a token's first, the bits
-// of the bytes up to a blank (`ends`), of the digits (`digits`), and for two such 32 the
-// bits where they are equal (`equal`) and equal with letters folded (`folded`). Each width
+// of the whitespace (`spaces`), of the digits (`digits`), and for two such 32 the bits
+// where they are equal (`equal`) and equal with letters folded (`folded`). Each width
 // instantiates it in a file of its own, so that the loop takes that file's instructions.
 #pragma once
 
@@ -20,12 +20,12 @@ template <typename Steps>
     while (o + 64 <= out.count && a + 64 <= ans.count && taken.pairs < detail::ShortPairs) {
         const unsigned char* po = out.bytes + o;
         const unsigned char* pa = ans.bytes + a;
-        std::uint32_t outEnds = Steps::ends(po), ansEnds = Steps::ends(pa);
-        if (outEnds == 0 || ansEnds == 0) break;
-        auto outLength = static_cast<unsigned>(__builtin_ctz(outEnds));
-        auto ansLength = static_cast<unsigned>(__builtin_ctz(ansEnds));
-        unsigned char outStop = po[outLength], ansStop = pa[ansLength];
-        if ((WhitespaceWord >> outStop & WhitespaceWord >> ansStop & 1) == 0) break;  // each at most a blank
+        // Each token ends at the first whitespace among its 32 bytes, which must be one
+        // byte, with a token after it.
+        const std::uint32_t outSpaces = Steps::spaces(po), ansSpaces = Steps::spaces(pa);
+        if (outSpaces == 0 || ansSpaces == 0) break;
+        auto outLength = static_cast<unsigned>(__builtin_ctz(outSpaces));
+        auto ansLength = static_cast<unsigned>(__builtin_ctz(ansSpaces));
         // The bytes that differ, and of tokens of one length, the letters that differ in
         // more than case where case does not count; tokens of other lengths are never
         // equal, and digits and points have no case.
@@ -47,11 +47,10 @@ template <typename Steps>
         ++taken.pairs;
         o += outLength;
         a += ansLength;
-        unsigned char outNext = po[outLength + 1], ansNext = pa[ansLength + 1];
-        // A byte up to a blank's value is taken for no token's start: the piecewise path
-        // decides on it.
-        if (outNext <= ' ' || ansNext <= ' ') break;
-        taken.lineEnds += outStop == '\n';
+        // A run of more than one whitespace byte is left to the piecewise path (outLength
+        // is at most 31, so the bit after it is among the 64 of the shifted word).
+        if (((std::uint64_t{outSpaces} >> (outLength + 1)) | (std::uint64_t{ansSpaces} >> (ansLength + 1))) & 1) break;
+        taken.lineEnds += po[outLength] == '\n';
         ++o;
         ++a;
     }
