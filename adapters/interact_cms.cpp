@@ -39,9 +39,7 @@ void interact_cms::run(int argc, char** argv, checker::CheckerRoutine routine, c
     if (!platform::openForReading(from, argv[1])) channelFailure(argv[1]);
     openPipe(inputStream, platform::standardInputFile(), "input", input, false);
     openPipe(outputStream, from, argv[1], output, true);
-    answerStream.name = makeText("answer");
-    answerStream.role = answer;
-    markEnd(answerStream, true);
+    openEmpty(answerStream, "answer", answer);
     runInteraction(routine);
 }
 

@@ -102,6 +102,15 @@ void openPipe(CheckedStream& stream, platform::File file, const char* name, Stre
     stream.length = 0;
 }
 
+void openEmpty(CheckedStream& stream, const char* name, StreamRole role) {
+    stream.name = makeText(name);
+    stream.role = role;
+    stream.opened = false;
+    stream.length = 0;
+    stream.file.fromPeer = false;
+    markEnd(stream, true);
+}
+
 void close(CheckedStream& stream) {
     if (!stream.opened) return;
     platform::closeFile(stream.file.file);

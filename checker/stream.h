@@ -62,6 +62,10 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
 // read that may wait first calls `detail::beforePeerRead`.
 void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer);
 
+// Makes the stream one of `role` with no file, at its end, named `name` in messages: the
+// answer of a protocol that gives none.
+void openEmpty(CheckedStream& stream, const char* name, StreamRole role);
+
 // Closes the file when the stream is opened; does nothing otherwise.
 void close(CheckedStream& stream);
 
