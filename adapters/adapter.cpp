@@ -1,6 +1,7 @@
 #include "adapters/adapter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "checker/text.h"
 #include "platform/platform.h"
@@ -87,6 +88,17 @@ void requireAnswerFile(const char* answer) {
     checker::append(message, platform::shownName(answer));
     checker::append(message, ")");
     checker::quit(checker::checkerFailure, message);
+}
+
+bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {
+    std::size_t length = std::strlen(folder);
+    bool slash = length > 0 && folder[length - 1] == '/';
+    if (length + !slash + file.size() >= sizeof path) return false;
+    std::memcpy(path, folder, length);
+    if (!slash) path[length++] = '/';
+    std::memcpy(path + length, file.data(), file.size());
+    path[length + file.size()] = '\0';
+    return true;
 }
 
 }  // namespace adapters

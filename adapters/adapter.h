@@ -55,4 +55,8 @@ Utf8 describe(const checker::Verdict& verdict, const Form& form);
 // folder, is the jury's fault, where the own protocol reads it as an empty file.
 void requireAnswerFile(const char* answer);
 
+// A file of the feedback folder: `path` becomes the folder, a slash unless it ends in one,
+// and `file`; false, with `path` untouched, when that does not fit with its ending NUL.
+bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file);
+
 }  // namespace adapters

@@ -37,17 +37,6 @@ struct FeedbackFiles {
     char pass[4096];  // the pass's number, kept by the library between passes
 } files;
 
-bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {
-    std::size_t length = std::strlen(folder);
-    bool slash = length > 0 && folder[length - 1] == '/';
-    if (length + !slash + file.size() >= sizeof path) return false;
-    std::memcpy(path, folder, length);
-    if (!slash) path[length++] = '/';
-    std::memcpy(path + length, file.data(), file.size());
-    path[length + file.size()] = '\0';
-    return true;
-}
-
 bool setFeedbackFolder(const char* folder) {
     if (nameInFolder(files.judgeMessage, folder, "judgemessage.txt") && nameInFolder(files.score, folder, "score.txt") &&
         nameInFolder(files.nextPass, folder, "nextpass.in") && nameInFolder(files.pass, folder, "pass.txt"))

@@ -42,17 +42,6 @@ constexpr Form judgeMessageForm{false, 1, 0};
 char judgeMessageFile[4096];
 char scoreFile[4096];
 
-bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {
-    std::size_t length = std::strlen(folder);
-    bool slash = length > 0 && folder[length - 1] == '/';
-    if (length + !slash + file.size() >= sizeof path) return false;
-    std::memcpy(path, folder, length);
-    if (!slash) path[length++] = '/';
-    std::memcpy(path + length, file.data(), file.size());
-    path[length + file.size()] = '\0';
-    return true;
-}
-
 // Names the two files; false, with neither named, when the names do not fit.
 bool setFeedbackFolder(const char* folder) {
     if (nameInFolder(judgeMessageFile, folder, "judgemessage.txt") && nameInFolder(scoreFile, folder, "score.txt"))
