@@ -758,7 +758,8 @@ TEST(CompareSteps, VectorEqualsPlain) {
 // alike, near and not, with the slack a stream's buffer has around its bytes.
 TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
     std::mt19937 random(7);
-    const char* words[] = {"1", "-2.5", "0.1230", "0.1239999", "abc", "ABC", "17", "1e5", "100.000", "x\x01y"};
+    // With bytes next to the digits' class, which a decimal must not take for digits.
+    const char* words[] = {"1", "-2.5", "0.1230", "0.12:9", "abc", "ABC", "0.1/30", "1e5", "100.000", "x\x01y"};
     const char* spaces[] = {" ", "\n", "\t", "  ", "\r\n"};
     const detail::CompareKernels& kernels = detail::filledCompareKernels();
     if (kernels.pairs[0] == detail::takePairsPlain) GTEST_SKIP() << "a build without the vector steps takes no pairs";
@@ -777,7 +778,8 @@ TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
         ans += std::string(64, '\0');
         const detail::View o{reinterpret_cast<const unsigned char*>(out.data()) + front, out.size() - front - 64};
         const detail::View a{reinterpret_cast<const unsigned char*>(ans.data()) + front, ans.size() - front - 64};
-        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers}) {
+        const TokenOptions wide{false, false, 0.5, -1};
+        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers, wide}) {
             const bool numbers = comparesNumbers(options);
             const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
                                           options.absoluteTolerance, options.relativeTolerance};

@@ -163,6 +163,7 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
     for (int b = 0; b < 256; ++b) everyByte.add(static_cast<unsigned char>(b));
     const CharSet nothing{};
     const CharSet ab{'a', 'b'};
+    const CharSet aAnd26{'a', 26};
     struct Case {
         const char* name;
         const CharSet& set;
@@ -175,6 +176,8 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
         {"nothing", nothing, "abc", false, 'a'},
         {"a and b to the end", ab, "abba", true, 0},
         {"a and b, then c", ab, "abbac", false, 'c'},
+        // A set that holds 26 still stops at one, which ends the file.
+        {"a and 26, then b", aAnd26, "a\x1a" "b", true, 0},
     };
     for (const Case& c : cases) {
         for (std::size_t chunk : chunkSizes) {
