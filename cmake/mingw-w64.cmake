@@ -20,4 +20,14 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(WINE_PROGRAM wine)
 if(WINE_PROGRAM)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+  # With the address space laid out at random, Wine now and then finds the address its
+  # start-up needs taken ("failed to map the shared user data") and the program never
+  # starts. setarch -R lays it out alike every time, for the tests and all they start.
+  find_program(SETARCH_PROGRAM setarch)
+  if(SETARCH_PROGRAM)
+    execute_process(COMMAND ${SETARCH_PROGRAM} -R true RESULT_VARIABLE setarch_status OUTPUT_QUIET ERROR_QUIET)
+    if(setarch_status EQUAL 0)
+      set(CMAKE_CROSSCOMPILING_EMULATOR ${SETARCH_PROGRAM} -R ${WINE_PROGRAM})
+    endif()
+  endif()
 endif()

@@ -3,7 +3,8 @@
 # console only when its standard input is a terminal, so the program runs on a
 # pseudo-terminal made by script(1). What the program prints goes to a file, shown after
 # the run, so that Wine's drawing of its console does not garble the log.
-# Usage: windows_console.sh WINE PROGRAM [ARGUMENT...]; exits with the program's code.
+# Usage: windows_console.sh WINE... PROGRAM [ARGUMENT...], WINE being the words that run
+# a program under Wine; exits with the program's code.
 set -eu
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -103,10 +103,17 @@ PROCESS_INFORMATION start(const std::string& program, const std::wstring& comman
     startup.hStdOutput = output;
     startup.hStdError = error;
     PROCESS_INFORMATION child{};
-    std::wstring mutableLine = commandLine;
     std::wstring application = wide(program);
-    BOOL started = ::CreateProcessW(application.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                    nullptr, &startup, &child);
+    // Wine now and then loses a new process in its own start-up, before any of the
+    // program runs ("failed to map the shared user data", ERROR_INTERNAL_ERROR): that
+    // start is tried again, a few times, so that the tests judge only our programs.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        std::wstring mutableLine = commandLine;
+        started = ::CreateProcessW(application.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &startup, &child);
+        if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
     ::CloseHandle(nul);
     if (!started) fail("CreateProcessW " + program);
     return child;
