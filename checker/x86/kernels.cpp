@@ -23,6 +23,9 @@ void addKernels(detail::Kernels& table) {
 void addCompareKernels(detail::CompareKernels& table) {
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2"), popcnt = __builtin_cpu_supports("popcnt");
+    // The pairs' AVX2 loop also counts and masks bits with BMI1 and BMI2, which every
+    // processor with AVX2 has but for a few; those take the SSE2 loop.
+    const bool bmi = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
     append(table.runLengths, runLengthSse2);
     append(table.differs, firstDifferenceSse2);
     addIf(avx2, table.alikes, alikeLengthAvx2);
@@ -32,7 +35,7 @@ void addCompareKernels(detail::CompareKernels& table) {
     addIf(avx2 && popcnt, table.stretches, countStretchAvx2);
     addIf(popcnt, table.stretches, countStretchPopcnt);
     append(table.stretches, countStretchSse2);
-    addIf(avx2, table.pairs, takePairsAvx2);
+    addIf(avx2 && popcnt && bmi, table.pairs, takePairsAvx2);
     append(table.pairs, takePairsSse2);
 }
 

@@ -34,12 +34,13 @@ detail::Stretch countStretchSse2(const unsigned char* from, std::size_t count, b
 std::size_t alikeLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                             detail::Spaces spaces);
 std::size_t sameTokenLengthSse2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
+detail::PairsTaken takePairsSse2(detail::View out, detail::View ans, const detail::PairRules& rules);
 // 32 bytes at a time, for processors with AVX2.
 std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
 detail::Stretch countStretchAvx2(const unsigned char* from, std::size_t count, bool lines);
 std::size_t alikeLengthAvx2(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                             detail::Spaces spaces);
-detail::PairsTaken takePairsSse2(detail::View out, detail::View ans, const detail::PairRules& rules);
+// With POPCNT, BMI1 and BMI2 besides.
 detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detail::PairRules& rules);
 // The same, for processors with the population count instruction.
 detail::Stretch countStretchPopcnt(const unsigned char* from, std::size_t count, bool lines);

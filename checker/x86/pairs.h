@@ -10,16 +10,33 @@
 
 namespace checker::x86 {
 
+// True when both tokens are decimals of the quick shape within the tolerance. Out of the
+// loop, so that the loop's common steps keep their values in registers.
+[[gnu::noinline]] static bool valuedNear(const unsigned char* pa, unsigned ansLength, const unsigned char* po,
+                                         unsigned outLength, const detail::PairRules& rules) {
+    double expected, got;
+    return detail::quickRealEnding(pa, ansLength, expected) && detail::quickRealEnding(po, outLength, got) &&
+           withinTolerance(expected, got, rules.absolute, rules.relative);
+}
+
 template <typename Steps>
 [[gnu::always_inline]] inline detail::PairsTaken takePairs(detail::View out, detail::View ans,
                                                            const detail::PairRules& rules) {
     detail::PairsTaken taken{};
+    const detail::NearTable* const near = rules.near;
+    const bool exact = rules.exact;
+    const unsigned char *const outBytes = out.bytes, *const ansBytes = ans.bytes;
+    // Every load stays within the 64 bytes from the look-aheads, in the views, and a pair
+    // takes at most 32 bytes of each: so many pairs fit before the last 64 bytes of the
+    // shorter view, and the loop tests only their count. A pair is taken only when the
+    // byte after each token is whitespace indeed.
+    const std::size_t shorter = out.count < ans.count ? out.count : ans.count;
+    const std::size_t fit = shorter < 64 ? 0 : (shorter - 64) / 32 + 1;
+    const std::size_t most = fit < detail::ShortPairs ? fit : detail::ShortPairs;
     std::size_t o = 0, a = 0;  // the look-aheads, in the views
-    // Every load stays within the 64 bytes from the look-aheads, in the views. A pair is
-    // taken only when the byte after each token is whitespace indeed.
-    while (o + 64 <= out.count && a + 64 <= ans.count && taken.pairs < detail::ShortPairs) {
-        const unsigned char* po = out.bytes + o;
-        const unsigned char* pa = ans.bytes + a;
+    for (; taken.pairs < most; ++taken.pairs) {
+        const unsigned char* po = outBytes + o;
+        const unsigned char* pa = ansBytes + a;
         // Each token ends at the first whitespace among its 32 bytes, which must be one
         // byte, with a token after it.
         const std::uint32_t outSpaces = Steps::spaces(po), ansSpaces = Steps::spaces(pa);
@@ -32,24 +49,24 @@ template <typename Steps>
         std::uint32_t unequal = ~Steps::equal(po, pa);
         const std::uint32_t keep = (std::uint32_t{1} << outLength) - 1;
         bool same = outLength == ansLength && (unequal & keep) == 0;
-        if (!same && !rules.exact && outLength == ansLength) same = (~Steps::folded(po, pa) & keep) == 0;
+        if (!same && !exact && outLength == ansLength) same = (~Steps::folded(po, pa) & keep) == 0;
         if (!same) {
-            if (!rules.near) break;
+            if (!near) break;
             // Decimals that agree far past the point are within the tolerance without a
             // value; the others are valued.
-            double expected, got;
             if (!detail::surelyNear(pa, ansLength, Steps::digits(pa), outLength, Steps::digits(po), unequal,
-                                    *rules.near) &&
-                (!detail::quickRealEnding(pa, ansLength, expected) || !detail::quickRealEnding(po, outLength, got) ||
-                 !withinTolerance(expected, got, rules.absolute, rules.relative)))
+                                    *near) &&
+                !valuedNear(pa, ansLength, po, outLength, rules))
                 break;
         }
-        ++taken.pairs;
         o += outLength;
         a += ansLength;
         // A run of more than one whitespace byte is left to the piecewise path (outLength
         // is at most 31, so the bit after it is among the 64 of the shifted word).
-        if (((std::uint64_t{outSpaces} >> (outLength + 1)) | (std::uint64_t{ansSpaces} >> (ansLength + 1))) & 1) break;
+        if (((std::uint64_t{outSpaces} >> (outLength + 1)) | (std::uint64_t{ansSpaces} >> (ansLength + 1))) & 1) {
+            ++taken.pairs;
+            break;
+        }
         taken.lineEnds += po[outLength] == '\n';
         ++o;
         ++a;
