@@ -101,4 +101,25 @@ bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file)
     return true;
 }
 
+[[noreturn]] void kattis_protocol::judgeErrorWith(const checker::Verdict& verdict, const char* judgeMessageFile,
+                                                bool append) {
+    Utf8 message = describe(verdict, judgeMessageForm);
+    message.add("\n");
+    platform::writeStandard(platform::StandardStream::error, message.view());
+    if (*judgeMessageFile != '\0') {
+        if (append)
+            platform::appendToFile(judgeMessageFile, message.view());
+        else
+            platform::writeNewFile(judgeMessageFile, message.view());
+    }
+    platform::exitProcess(judgeError);
+}
+
+checker::Text kattis_protocol::scoreLine(int points) {
+    checker::Text text{};
+    checker::appendDecimal(text, points);
+    checker::append(text, ".0\n");
+    return text;
+}
+
 }  // namespace adapters

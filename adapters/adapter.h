@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "checker/text.h"
 #include "checker/verdict.h"
 
 namespace adapters {
@@ -58,5 +59,28 @@ void requireAnswerFile(const char* answer);
 // A file of the feedback folder: `path` becomes the folder, a slash unless it ends in one,
 // and `file`; false, with `path` untouched, when that does not fit with its ending NUL.
 bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file);
+
+// What the Kattis and DOMjudge protocol's two start-ups, the checkers' and the
+// interactors', share.
+namespace kattis_protocol {
+
+// The exit codes: accepted, rejected, and a judge error, which is any other code.
+inline constexpr int accepted = 42;
+inline constexpr int rejected = 43;
+inline constexpr int judgeError = 1;
+
+// Every character a screen shows may stand in judgemessage.txt, line ends too.
+inline constexpr Form judgeMessageForm{false, 1, 0};
+
+// Ends the run as a judge error: the message on standard error and, unless
+// `judgeMessageFile` is empty (the folder is not known yet), in that file, written anew or,
+// where passes share it, added to it.
+[[noreturn]] void judgeErrorWith(const checker::Verdict& verdict, const char* judgeMessageFile, bool append);
+
+// The score's line, which both Kattis and DOMjudge read: DOMjudge takes a bare 0 for no
+// score at all.
+checker::Text scoreLine(int points);
+
+}  // namespace kattis_protocol
 
 }  // namespace adapters

@@ -14,9 +14,9 @@ namespace {
 using checker::checkerFailure;
 using checker::quit;
 
-constexpr int accepted = 42;
-constexpr int rejected = 43;
-constexpr int judgeError = 1;
+using kattis_protocol::accepted;
+using kattis_protocol::judgeMessageForm;
+using kattis_protocol::rejected;
 
 constexpr checker::Cp866 usage{
     "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>"};
@@ -26,8 +26,6 @@ constexpr checker::Cp866 negativePoints{"Отрицательное число �
 constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
 constexpr checker::Cp866 passWithRejection{"Файл nextpass.in при вердикте, отличном от принятого"};
 constexpr checker::Cp866 badPassFile{"Испорченный файл номера прохода pass.txt"};
-
-constexpr Form judgeMessageForm{false, 1, 0};
 
 // The feedback folder's files, each the folder's name, a slash and the file's name.
 struct FeedbackFiles {
@@ -59,14 +57,6 @@ bool appendMessage(const checker::Verdict& verdict) {
     return platform::appendToFile(files.judgeMessage, message.view());
 }
 
-[[noreturn]] void judgeErrorWith(const checker::Verdict& verdict) {
-    Utf8 message = describe(verdict, judgeMessageForm);
-    message.add("\n");
-    platform::writeStandard(platform::StandardStream::error, message.view());
-    if (*files.judgeMessage != '\0') platform::appendToFile(files.judgeMessage, message.view());
-    platform::exitProcess(judgeError);
-}
-
 checker::Text decimalLine(int value, std::string_view after) {
     checker::Text text{};
     checker::appendDecimal(text, value);
@@ -94,7 +84,7 @@ std::int32_t keptPass() {
 // for another writes its input and the next pass's number.
 void report(const checker::Verdict& verdict) {
     using checker::detail::nextPass;
-    if (verdict.code == checkerFailure) judgeErrorWith(verdict);
+    if (verdict.code == checkerFailure) kattis_protocol::judgeErrorWith(verdict, files.judgeMessage, true);
     bool partial = checker::isPartialCredit(verdict.code);
     if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
     if (verdict.code != checker::ok && fileExists(files.nextPass)) quit(checkerFailure, passWithRejection);
@@ -105,7 +95,7 @@ void report(const checker::Verdict& verdict) {
             quit(checkerFailure, unwritable);
     }
     if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
-    if (!platform::writeNewFile(files.score, checker::view(decimalLine(checker::pointsOf(verdict.code), ".0\n"))))
+    if (!platform::writeNewFile(files.score, checker::view(kattis_protocol::scoreLine(checker::pointsOf(verdict.code)))))
         quit(checkerFailure, unwritable);
     platform::exitProcess(accepted);
 }

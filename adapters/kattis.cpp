@@ -12,9 +12,9 @@ namespace {
 using checker::checkerFailure;
 using checker::quit;
 
-constexpr int accepted = 42;
-constexpr int rejected = 43;
-constexpr int judgeError = 1;  // any code but 42 and 43
+using kattis_protocol::accepted;
+using kattis_protocol::judgeMessageForm;
+using kattis_protocol::rejected;
 
 constexpr checker::Cp866 usageInRussian{
     "Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
@@ -34,9 +34,6 @@ constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the
 // The team's output: the validator's standard input.
 constexpr char standardInput[] = "/dev/stdin";
 
-// Every character a screen shows may stand in judgemessage.txt, line ends too.
-constexpr Form judgeMessageForm{false, 1, 0};
-
 // The feedback folder's two files, the folder's name and a slash before each; empty
 // until the command line names the folder.
 char judgeMessageFile[4096];
@@ -50,28 +47,10 @@ bool setFeedbackFolder(const char* folder) {
     return false;
 }
 
-// A judge error: the message on standard error and, when the folder is known, in
-// judgemessage.txt.
-[[noreturn]] void judgeErrorWith(const checker::Verdict& verdict) {
-    Utf8 message = describe(verdict, judgeMessageForm);
-    message.add("\n");
-    platform::writeStandard(platform::StandardStream::error, message.view());
-    if (*judgeMessageFile != '\0') platform::writeNewFile(judgeMessageFile, message.view());
-    platform::exitProcess(judgeError);
-}
-
-// A score both Kattis and DOMjudge read: DOMjudge takes a bare 0 for no score at all.
-checker::Text score(int points) {
-    checker::Text text{};
-    checker::appendDecimal(text, points);
-    checker::append(text, ".0\n");
-    return text;
-}
-
 // Kattis's verdicts, one row each: a failure is a judge error; a partial credit is
 // accepted with its points in score.txt; the rest accept or reject.
 void report(const checker::Verdict& verdict) {
-    if (verdict.code == checkerFailure) judgeErrorWith(verdict);
+    if (verdict.code == checkerFailure) kattis_protocol::judgeErrorWith(verdict, judgeMessageFile, false);
     bool partial = checker::isPartialCredit(verdict.code);
     if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, inLanguage(negativePoints));
 
@@ -79,7 +58,7 @@ void report(const checker::Verdict& verdict) {
     message.add("\n");
     if (!platform::writeNewFile(judgeMessageFile, message.view())) quit(checkerFailure, inLanguage(unwritable));
     if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
-    if (!platform::writeNewFile(scoreFile, checker::view(score(checker::pointsOf(verdict.code)))))
+    if (!platform::writeNewFile(scoreFile, checker::view(kattis_protocol::scoreLine(checker::pointsOf(verdict.code)))))
         quit(checkerFailure, inLanguage(unwritable));
     platform::exitProcess(accepted);
 }
