@@ -3,13 +3,20 @@
 set -euo pipefail
 . .ci/lib.sh
 need_packages cmake clang libclang-rt-14-dev make libgtest-dev python3
-harnesses=(readers run script readers_plain run_plain script_plain script_tiny compare compare_plain real real_plain)
+harnesses=(readers run script readers_plain run_plain script_plain script_tiny compare compare_plain real real_plain
+  chunks)
 # The harnesses whose inputs must cross a whole read block of the stream (512 KiB): their
 # run's corpus starts with a few inputs past it, made below, and inputs of any length up
 # to the largest are tried from the start, since libFuzzer left to grow them by itself
 # stays under some 8 KiB.
 large=(compare compare_plain real real_plain)
 large_max_len=1500000
+# The interaction's chunking harness judges through real processes, a few hundred inputs a
+# second: it lives with the interaction's tests, and its inputs are a script of a few
+# guesses.
+declare -A binaries=([chunks]=build-sanitize/tests/fuzz_chunks)
+declare -A seed_folders=([chunks]=tests/interaction/corpus/chunks)
+declare -A max_lens=([chunks]=200)
 # The sanitizer stage has built the harnesses already; this only makes sure.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target "${harnesses[@]/#/fuzz_}"
@@ -78,9 +85,10 @@ fuzz() {
     large_seeds "$seeds" "$work/$harness/corpus"
     options=(-len_control=0 -max_len="$large_max_len")
   fi
-  build-sanitize/fuzz/fuzz_$harness -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${options[@]}" \
-    -artifact_prefix="$work/$harness/findings/" "$work/$harness/corpus" "fuzz/corpus/$seeds" \
-    >"$work/$harness/log" 2>&1
+  [ -n "${max_lens[$harness]:-}" ] && options=(-max_len="${max_lens[$harness]}")
+  "${binaries[$harness]:-build-sanitize/fuzz/fuzz_$harness}" -max_total_time="$seconds" -timeout=10 \
+    -print_final_stats=1 "${options[@]}" -artifact_prefix="$work/$harness/findings/" "$work/$harness/corpus" \
+    "${seed_folders[$harness]:-fuzz/corpus/$seeds}" >"$work/$harness/log" 2>&1
 }
 
 # Prints the harness's executions, or its finding and the input that caused it.
