@@ -110,6 +110,8 @@ void startUp(int argc, char** argv, kattis::FlagReader flags) {
         if (flags == nullptr) quit(checkerFailure, noFlags);
         flags(argc - 4, argv + 4);
     }
+    // The format requires the answer file, as the checkers' start-up does.
+    requireAnswerFile(argv[2]);
     checker::currentPass = keptPass();
     checker::detail::nextPass.supported = true;
 }

@@ -151,6 +151,19 @@ TEST_P(Protocols, TheTranscriptShowsTheExchange) {
               ">3\n<correct\n");
 }
 
+// The Kattis form requires the answer file, as the checkers' does: a missing one, or a
+// folder, is the jury's fault.
+TEST(KattisProtocol, AnAnswerFileThatIsNoneIsAJudgeError) {
+    TempDir dir;
+    std::string input = dir.write("secret.in", "737\n");
+    for (const std::string& answer : {dir.path("missing.ans"), dir.path("")}) {
+        SCOPED_TRACE(answer);
+        ProcessRun run = runProgram(RUNNER, {"--protocol", "kattis", "--time-limit", "1", GUESS_KATTIS, input, answer,
+                                             "--", GUESS_SOLUTION, "binary"});
+        EXPECT_EQ(verdictOf(run), "judge error");
+    }
+}
+
 #ifdef EXCHANGE
 // An interactor that reads integers: after each the token reader stands at the LF that
 // ended it, and the reply goes out before the next token's read waits for the next query.
