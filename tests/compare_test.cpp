@@ -183,6 +183,7 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
 TEST(ReadyTokens, SharedDigitsDecideAsTheValuesAtTheEdge) {
     const TokenOptions absolute3{false, false, 1e-3, -1};
     const TokenOptions relative3{false, false, -1, 1e-3};
+    const TokenOptions wide{false, false, 10, -1};
     std::string many;
     for (int k = 0; k < 12; ++k) many += "0.1230 ";
     auto with = [&](const std::string& token) { return many + token + " " + many; };
@@ -195,6 +196,11 @@ TEST(ReadyTokens, SharedDigitsDecideAsTheValuesAtTheEdge) {
         {tokens, with("1000.999999999999999999"), with("1000.000"), relative3, 0},
         {tokens, with("100.1001"), with("100.000"), relative3, 1},
         {tokens, with("0123.0009"), with("0123.0000"), relative3, 0},
+        // Under a tolerance past 1 a pair need share no decimal; a point with no digit is
+        // still no number, in the output (a presentation error) or in the answer.
+        {tokens, with("."), with(".5"), wide, 2},
+        {tokens, with("-.5"), with("-."), wide, 1},
+        {tokens, with("5.7"), with("5."), wide, 0},
     });
 }
 

@@ -92,7 +92,7 @@ const NearTable& nearTable(const TokenOptions& options) {
             double least = first && whole > 0 ? up[whole - 1] : 0;
             double scaled = near.relative * least;
             double allowance = near.absolute > scaled ? near.absolute : scaled;
-            unsigned alike = 0;
+            unsigned alike = 1;  // a pair with no decimal alike is valued
             // Each side's bound widened by far more than any rounding of these sums.
             while (alike < 32 && (down[alike] + 1e-15 * up[whole]) * (1 + 1e-7) > allowance * (1 - 1e-7)) ++alike;
             near.leastAlike[first][whole] = static_cast<std::uint8_t>(alike);

@@ -85,26 +85,26 @@ inline double withSignBit(double magnitude, bool negative) {
 // True when the answer's token of `ansLength` bytes at `pa` and the output's token are
 // decimals with the point at the same place, an optional sign, digits and nothing else,
 // and agree far enough past the point for `table` to be sure they are within the
-// tolerance; `unequal` has bit i set where their bytes differ, and the digit masks bit i
-// where the 32 bytes from each token's first are digits. False decides nothing.
+// tolerance; `unequal` has bit i set where their bytes differ (two tokens that are not the
+// same differ at the shorter one's end at the latest), and the digit masks bit i where the
+// 32 bytes from each token's first are digits. False decides nothing.
 [[gnu::always_inline]] inline bool surelyNear(const unsigned char* pa, unsigned ansLength, std::uint32_t ansDigitBits,
                                               unsigned outLength, std::uint32_t outDigitBits, std::uint32_t unequal,
                                               const NearTable& table) {
     const unsigned lead = unsigned{*pa == '-'} | unsigned{*pa == '+'};
-    const std::uint32_t ansKeep = (std::uint32_t{1} << ansLength) - 1, outKeep = (std::uint32_t{1} << outLength) - 1;
-    const std::uint32_t ansDigits = ansDigitBits & ansKeep, outDigits = outDigitBits & outKeep;
-    const std::uint32_t ansOthers = ansKeep & ~ansDigits & ~lead, outOthers = outKeep & ~outDigits & ~lead;
-    // One point each, at the same place, and a digit in each.
-    if (ansOthers == 0 || (ansOthers & (ansOthers - 1)) != 0 || ansOthers != outOthers || ansDigits == 0 ||
-        outDigits == 0)
-        return false;
-    const auto point = static_cast<unsigned>(__builtin_ctz(ansOthers));
-    const unsigned shorter = ansLength < outLength ? ansLength : outLength;
-    const auto alike = static_cast<unsigned>(__builtin_ctz(unequal | std::uint32_t{1} << shorter));
+    // The bytes that are no digits, the same in both: a sign first or none, and one point,
+    // which the answer's has without its sign.
+    const std::uint32_t ansOthers = ~ansDigitBits & ((std::uint32_t{1} << ansLength) - 1);
+    const std::uint32_t outOthers = ~outDigitBits & ((std::uint32_t{1} << outLength) - 1);
+    const std::uint32_t points = ansOthers & (ansOthers - lead);
+    if (ansOthers != outOthers || points == 0 || (points & (points - 1)) != 0) return false;
+    const auto point = static_cast<unsigned>(__builtin_ctz(points));
+    const auto alike = static_cast<unsigned>(__builtin_ctz(unequal));
     // The sign, the digits before the point and the point itself are the same in both.
     if (pa[point] != '.' || alike <= point) return false;
     const unsigned whole = point - lead;
     // With no digit before the point, pa[lead] is the point, and both rows agree there.
+    // Every row asks for a decimal alike at least: both tokens then hold a digit.
     return alike - point - 1 >= table.leastAlike[pa[lead] != '0'][whole];
 }
 

@@ -54,7 +54,7 @@ using StretchCounter = Stretch (*)(const unsigned char* from, std::size_t count,
 // within 2^-53 of their magnitude of them, so that `withinTolerance` on those values finds
 // their difference below 10^-k + 2.3 x 10^(n-16); when that is inside the allowance for the
 // least answer of n digits (0 when it may lead with a zero), the pair is within. The bound
-// falls as k grows: leastAlike[z][n] is the least k that makes it so, with room to spare
+// falls as k grows: leastAlike[z][n] is the least k ≥ 1 that makes it so, with room to spare
 // for the rounding of the table's own sums, for an answer whose first digit is not zero
 // (z = 1) or may be; 32 when none does. Filled for one pair of tolerances at a time.
 struct NearTable {
