@@ -55,6 +55,19 @@ bool readBlock(CheckedStream& stream) {
     return got > 0;
 }
 
+// Gives the stream its name and role, and an empty buffer at the start of a file that
+// ends as `endsAtMarker` says.
+void begin(CheckedStream& stream, Bytes name, StreamRole role, bool endsAtMarker, bool fromPeer) {
+    stream.name = makeText(name);
+    stream.role = role;
+    detail::StreamBuffer& f = stream.file;
+    empty(f);
+    f.blockStart = 0;
+    f.endsAtMarker = endsAtMarker;
+    f.drained = false;
+    f.fromPeer = fromPeer;
+}
+
 }  // namespace
 
 constinit CheckedStream inputStream{};
@@ -62,14 +75,8 @@ constinit CheckedStream outputStream{};
 constinit CheckedStream answerStream{};
 
 void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule) {
-    stream.name = makeText(platform::shownName(name));
-    stream.role = role;
+    begin(stream, platform::shownName(name), role, rule == FileEnd::atMarker, false);
     detail::StreamBuffer& f = stream.file;
-    empty(f);
-    f.blockStart = 0;
-    f.endsAtMarker = rule == FileEnd::atMarker;
-    f.drained = false;
-    f.fromPeer = false;
     if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
         stream.length = 0;
@@ -89,25 +96,16 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
 }
 
 void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer) {
-    stream.name = makeText(platform::shownName(name));
-    stream.role = role;
-    detail::StreamBuffer& f = stream.file;
-    empty(f);
-    f.blockStart = 0;
-    f.file = file;
-    f.endsAtMarker = false;
-    f.drained = false;
-    f.fromPeer = fromPeer;
+    begin(stream, platform::shownName(name), role, false, fromPeer);
+    stream.file.file = file;
     stream.opened = true;
     stream.length = 0;
 }
 
 void openEmpty(CheckedStream& stream, const char* name, StreamRole role) {
-    stream.name = makeText(name);
-    stream.role = role;
+    begin(stream, name, role, false, false);
     stream.opened = false;
     stream.length = 0;
-    stream.file.fromPeer = false;
     markEnd(stream, true);
 }
 
