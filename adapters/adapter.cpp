@@ -78,12 +78,15 @@ Utf8 describe(const checker::Verdict& verdict, const Form& form) {
     return message;
 }
 
-void requireAnswerFile(const char* answer) {
+bool opensForReading(const char* name) {
     platform::File file{};
-    if (platform::openForReading(file, answer)) {
-        platform::closeFile(file);
-        return;
-    }
+    if (!platform::openForReading(file, name)) return false;
+    platform::closeFile(file);
+    return true;
+}
+
+void requireAnswerFile(const char* answer) {
+    if (opensForReading(answer)) return;
     checker::Text message = checker::makeText(inLanguage(noAnswerFile));
     checker::append(message, platform::shownName(answer));
     checker::append(message, ")");

@@ -51,6 +51,9 @@ inline std::string_view inLanguage(const Message& message) { return inEnglish ? 
 // English the verdict is named in words and a colon comes before the comment.
 Utf8 describe(const checker::Verdict& verdict, const Form& form);
 
+// True when the file `name` opens for reading (and is closed again).
+bool opensForReading(const char* name);
+
 // Ends the run as a checker failure naming the file unless `answer` opens for reading as
 // a file. The Kattis and CMS formats require the answer file: one that is missing, or a
 // folder, is the jury's fault, where the own protocol reads it as an empty file.
@@ -71,6 +74,16 @@ inline constexpr int judgeError = 1;
 
 // Every character a screen shows may stand in judgemessage.txt, line ends too.
 inline constexpr Form judgeMessageForm{false, 1, 0};
+
+// The start-ups' own messages about the command line, the feedback folder and the points.
+inline constexpr checker::Cp866 noFlagsInRussian{"Программа проверки не принимает флагов"};
+inline constexpr Message noFlags{noFlagsInRussian, "this validator takes no flags"};
+inline constexpr checker::Cp866 longFolderInRussian{"Слишком длинное имя папки отзыва"};
+inline constexpr Message longFolder{longFolderInRussian, "the feedback folder's name is too long"};
+inline constexpr checker::Cp866 negativePointsInRussian{"Отрицательное число баллов"};
+inline constexpr Message negativePoints{negativePointsInRussian, "negative points"};
+inline constexpr checker::Cp866 unwritableInRussian{"Не удалось записать файл в папку отзыва"};
+inline constexpr Message unwritable{unwritableInRussian, "a file in the feedback folder could not be written"};
 
 // Ends the run as a judge error: the message on standard error and, unless
 // `judgeMessageFile` is empty (the folder is not known yet), in that file, written anew or,

@@ -16,14 +16,14 @@ using checker::quit;
 
 using kattis_protocol::accepted;
 using kattis_protocol::judgeMessageForm;
+using kattis_protocol::longFolder;
+using kattis_protocol::negativePoints;
+using kattis_protocol::noFlags;
 using kattis_protocol::rejected;
+using kattis_protocol::unwritable;
 
 constexpr checker::Cp866 usage{
     "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>"};
-constexpr checker::Cp866 noFlags{"Программа проверки не принимает флагов"};
-constexpr checker::Cp866 longFolder{"Слишком длинное имя папки отзыва"};
-constexpr checker::Cp866 negativePoints{"Отрицательное число баллов"};
-constexpr checker::Cp866 unwritable{"Не удалось записать файл в папку отзыва"};
 constexpr checker::Cp866 passWithRejection{"Файл nextpass.in при вердикте, отличном от принятого"};
 constexpr checker::Cp866 badPassFile{"Испорченный файл номера прохода pass.txt"};
 
@@ -41,13 +41,6 @@ bool setFeedbackFolder(const char* folder) {
         return true;
     *files.judgeMessage = '\0';
     return false;
-}
-
-bool fileExists(const char* name) {
-    platform::File file{};
-    if (!platform::openForReading(file, name)) return false;
-    platform::closeFile(file);
-    return true;
 }
 
 // Every pass adds its verdict to judgemessage.txt, which the passes share.
@@ -86,17 +79,17 @@ void report(const checker::Verdict& verdict) {
     using checker::detail::nextPass;
     if (verdict.code == checkerFailure) kattis_protocol::judgeErrorWith(verdict, files.judgeMessage, true);
     bool partial = checker::isPartialCredit(verdict.code);
-    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, negativePoints);
-    if (verdict.code != checker::ok && fileExists(files.nextPass)) quit(checkerFailure, passWithRejection);
-    if (!appendMessage(verdict)) quit(checkerFailure, unwritable);
+    if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, inLanguage(negativePoints));
+    if (verdict.code != checker::ok && opensForReading(files.nextPass)) quit(checkerFailure, passWithRejection);
+    if (!appendMessage(verdict)) quit(checkerFailure, inLanguage(unwritable));
     if (verdict.code == checker::ok && nextPass.requested) {
         if (!platform::writeNewFile(files.nextPass, nextPass.input) ||
             !platform::writeNewFile(files.pass, checker::view(decimalLine(checker::currentPass + 1, "\n"))))
-            quit(checkerFailure, unwritable);
+            quit(checkerFailure, inLanguage(unwritable));
     }
     if (!partial) platform::exitProcess(verdict.code == checker::ok ? accepted : rejected);
     if (!platform::writeNewFile(files.score, checker::view(kattis_protocol::scoreLine(checker::pointsOf(verdict.code)))))
-        quit(checkerFailure, unwritable);
+        quit(checkerFailure, inLanguage(unwritable));
     platform::exitProcess(accepted);
 }
 
@@ -105,9 +98,9 @@ void startUp(int argc, char** argv, kattis::FlagReader flags) {
     platform::initialise(argc, argv);
     checker::reportWith(report);
     if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
-    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, longFolder);
+    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, inLanguage(longFolder));
     if (argc > 4) {
-        if (flags == nullptr) quit(checkerFailure, noFlags);
+        if (flags == nullptr) quit(checkerFailure, inLanguage(noFlags));
         flags(argc - 4, argv + 4);
     }
     // The format requires the answer file, as the checkers' start-up does.

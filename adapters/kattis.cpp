@@ -14,20 +14,16 @@ using checker::quit;
 
 using kattis_protocol::accepted;
 using kattis_protocol::judgeMessageForm;
+using kattis_protocol::longFolder;
+using kattis_protocol::negativePoints;
+using kattis_protocol::noFlags;
 using kattis_protocol::rejected;
+using kattis_protocol::unwritable;
 
 constexpr checker::Cp866 usageInRussian{
     "Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
 constexpr Message usage{usageInRussian,
     "usage: validator <input file> <answer file> <feedback folder>/ < <output file>"};
-constexpr checker::Cp866 noFlagsInRussian{"Программа проверки не принимает флагов"};
-constexpr Message noFlags{noFlagsInRussian, "this validator takes no flags"};
-constexpr checker::Cp866 longFolderInRussian{"Слишком длинное имя папки отзыва"};
-constexpr Message longFolder{longFolderInRussian, "the feedback folder's name is too long"};
-constexpr checker::Cp866 negativePointsInRussian{"Отрицательное число баллов"};
-constexpr Message negativePoints{negativePointsInRussian, "negative points"};
-constexpr checker::Cp866 unwritableInRussian{"Не удалось записать файл в папку отзыва"};
-constexpr Message unwritable{unwritableInRussian, "a file in the feedback folder could not be written"};
 constexpr checker::Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
 constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
 
@@ -77,9 +73,7 @@ void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagRea
     }
     // The checker would take an output it cannot open for a missing one, and reject it:
     // with standard input closed, or no /dev in the sandbox, no output was given at all.
-    platform::File team{};
-    if (!platform::openForReading(team, standardInput)) quit(checkerFailure, inLanguage(noStandardInput));
-    platform::closeFile(team);
+    if (!opensForReading(standardInput)) quit(checkerFailure, inLanguage(noStandardInput));
     requireAnswerFile(argv[2]);
     checker::runOver(argv[1], standardInput, argv[2], routine);
 }
