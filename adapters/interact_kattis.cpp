@@ -116,25 +116,30 @@ void forgetLastPass() { platform::removeFile(files.nextPass); }
 
 }  // namespace
 
-void interact_kattis::run(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags) {
+namespace {
+
+// Both forms: the solution's output on standard input, and with `interactive` its input
+// on standard output, as a pipe to a peer that may wait for what it is sent.
+[[noreturn]] void runForm(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags,
+                          bool interactive) {
     startUp(argc, argv, flags);
     using namespace checker;
     open(inputStream, argv[1], input, FileEnd::atLastByte);
-    openPipe(outputStream, platform::standardInputFile(), "stdin", output, true);
+    openPipe(outputStream, platform::standardInputFile(), "stdin", output, interactive);
     open(answerStream, argv[2], answer, FileEnd::atLastByte);
     forgetLastPass();
-    openToSolution(toSolution, platform::standardOutputFile());
+    if (interactive) openToSolution(toSolution, platform::standardOutputFile());
     runInteraction(routine);
 }
 
+}  // namespace
+
+void interact_kattis::run(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags) {
+    runForm(argc, argv, routine, flags, true);
+}
+
 void interact_kattis::runPasses(int argc, char** argv, checker::CheckerRoutine routine, kattis::FlagReader flags) {
-    startUp(argc, argv, flags);
-    using namespace checker;
-    open(inputStream, argv[1], input, FileEnd::atLastByte);
-    openPipe(outputStream, platform::standardInputFile(), "stdin", output, false);
-    open(answerStream, argv[2], answer, FileEnd::atLastByte);
-    forgetLastPass();
-    runInteraction(routine);
+    runForm(argc, argv, routine, flags, false);
 }
 
 }  // namespace adapters
