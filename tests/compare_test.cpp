@@ -201,6 +201,7 @@ TEST(ReadyTokens, SharedDigitsDecideAsTheValuesAtTheEdge) {
         {tokens, with("."), with(".5"), wide, 2},
         {tokens, with("-.5"), with("-."), wide, 1},
         {tokens, with("5.7"), with("5."), wide, 0},
+        {tokens, with("1.2.4"), with("1.2.3"), wide, 1},  // two points: no number
     });
 }
 
