@@ -202,6 +202,7 @@ TEST(ReadyTokens, SharedDigitsDecideAsTheValuesAtTheEdge) {
         {tokens, with("-.5"), with("-."), wide, 1},
         {tokens, with("5.7"), with("5."), wide, 0},
         {tokens, with("1.2.4"), with("1.2.3"), wide, 1},  // two points: no number
+        {tokens, with("1,5"), with("1.5"), absolute3, 2},  // another byte at the point
     });
 }
 
