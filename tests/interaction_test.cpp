@@ -301,6 +301,23 @@ TEST(MultiPass, RunsPassAfterPass) {
 
 // A pass that asks for another but holds more output than it should is rejected, and
 // leaves no next pass behind.
+// The passes share judgemessage.txt: a judge error in a later pass adds its line to the
+// earlier passes' lines.
+TEST(MultiPass, AJudgeErrorKeepsTheEarlierPassesMessages) {
+    TempDir dir, feedback;
+    std::string input = dir.write("pass.in", "1 2 10\n");
+    std::string output = dir.write("out", "11\n");
+    ProcessRun first = runProgram(PASSES_KATTIS, {input, "/dev/null", feedback.path()}, {.standardInput = output.c_str()});
+    EXPECT_EQ(first.exitCode, 42);
+    // The same input again, where the folder now says pass 2.
+    ProcessRun second =
+        runProgram(PASSES_KATTIS, {input, "/dev/null", feedback.path()}, {.standardInput = output.c_str()});
+    EXPECT_EQ(second.exitCode, 1);
+    std::string message = feedback.read("judgemessage.txt");
+    EXPECT_EQ(message.rfind("ok pass 1 right\n", 0), 0u) << message;
+    EXPECT_NE(message.find("the pass in the input is not this pass"), std::string::npos) << message;
+}
+
 TEST(MultiPass, ARejectedPassWritesNoNextPass) {
     TempDir dir, feedback;
     std::string input = dir.write("pass.in", "1 2 10\n");
