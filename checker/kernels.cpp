@@ -2,10 +2,6 @@
 // of checker/x86/ follows.
 #include "checker/detail/buffer.h"
 
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/kernels.h"
-#endif
-
 namespace checker {
 
 std::size_t detail::scanRunPlain(const unsigned char* from, std::size_t count, const CharSet& set, bool member,
@@ -24,7 +20,6 @@ void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigne
     }
 }
 
-#ifdef CHECKER_VECTOR_STEPS
 namespace {
 
 std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
@@ -39,9 +34,9 @@ namespace {
 // The vector kernels that the processor runs, fastest first, then the plain ones.
 void fillKernels() {
     detail::Kernels table{};
-    x86::addKernels(table);
-    x86::append(table.scanners, detail::scanRunPlain);
-    x86::append(table.mappers, detail::mapBytesPlain);
+    detail::addVectorKernels(table);
+    detail::append(table.scanners, detail::scanRunPlain);
+    detail::append(table.mappers, detail::mapBytesPlain);
     detail::kernels = table;
 }
 
@@ -61,11 +56,5 @@ const detail::Kernels& detail::filledKernels() {
     if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
     return kernels;
 }
-#else
-// Without the vector steps the table holds the plain kernels alone from the start.
-constinit detail::Kernels detail::kernels{{detail::scanRunPlain}, {detail::mapBytesPlain}};
-
-const detail::Kernels& detail::filledKernels() { return kernels; }
-#endif
 
 }  // namespace checker

@@ -202,26 +202,4 @@ std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::s
     return length;
 }
 
-#ifdef CHECKER_VECTOR_STEPS
-namespace {
-// How many bytes are mapped at a time: enough that mapping them is rare beside reading
-// their lines, and few enough that they are still in the first-level cache when their
-// lines are read.
-constexpr std::size_t LineMapBlock = 4096;
-}  // namespace
-
-// The map is made of whole 64-byte blocks; the last may take in bytes past `end`, whose
-// bits are never read as a line's end, since the line reader reads bits only below `end`.
-bool detail::mapLines(StreamBuffer& f) {
-    if (f.next < f.lineQuickEnd) return true;
-    if (f.end - f.next <= 32) return false;
-    const std::size_t from = f.next & ~std::size_t{63};
-    const std::size_t to = std::min(from + LineMapBlock, (std::size_t{f.end} + 63) & ~std::size_t{63});
-    kernels.mappers[0](f.bytes + from, to - from, '\r', f.lineMap + from / 8);
-    // The bits from next to next + 31 are read, and the byte after a CR at next + 31.
-    f.lineQuickEnd = static_cast<std::uint32_t>(std::min(to, std::size_t{f.end} - 1) - 31);
-    return f.next < f.lineQuickEnd;
-}
-#endif
-
 }  // namespace checker

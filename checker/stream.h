@@ -122,22 +122,6 @@ void skipRun(CheckedStream& stream, const CharSet& set);
 // The same as advancing byte by byte while the look-ahead is not in `stop`.
 std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to);
 
-#ifdef CHECKER_VECTOR_STEPS
-// Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
-// further than the buffer holds, when the map does not reach 32 bytes past the
-// look-ahead yet; true when it now does and 33 bytes are buffered from the look-ahead on.
-bool mapLines(StreamBuffer& f);
-
-// The line map's bits of the 32 bytes from the look-ahead, bit k for a byte at most a CR,
-// when the map covers them and 33 bytes are buffered; 0 otherwise.
-inline std::uint32_t mappedLineEnds(const CheckedStream& stream) {
-    const StreamBuffer& f = stream.file;
-    if (f.next >= f.lineQuickEnd) return 0;
-    std::uint64_t word;
-    __builtin_memcpy(&word, f.lineMap + f.next / 8, sizeof word);
-    return static_cast<std::uint32_t>(word >> (f.next % 8));
-}
-#endif
 }  // namespace detail
 
 // True when no byte is left: looks at the look-ahead, reading the next block when none

@@ -2,18 +2,7 @@
 // kernel of checker/x86/ follows.
 #include "checker/detail/compare_kernels.h"
 
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/kernels.h"
-#endif
-
 namespace checker {
-namespace {
-
-constexpr unsigned char folded(unsigned char b) {
-    return static_cast<unsigned char>(static_cast<unsigned>(b | 0x20u) - 'a' < 26u ? b | 0x20u : b);
-}
-
-}  // namespace
 
 std::size_t detail::runLengthPlain(const unsigned char* from, std::size_t count, bool space) {
     std::size_t n = 0;
@@ -27,7 +16,7 @@ std::size_t detail::firstDifferencePlain(const unsigned char* a, const unsigned 
     if (exact)
         while (n < count && a[n] == b[n]) ++n;
     else
-        while (n < count && folded(a[n]) == folded(b[n])) ++n;
+        while (n < count && foldCase(a[n]) == foldCase(b[n])) ++n;
     return n;
 }
 
@@ -51,7 +40,7 @@ std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char
     std::size_t n = 0;
     for (; n < count; ++n) {
         unsigned char x = a[n], y = b[n];
-        if (x == y || (!exact && folded(x) == folded(y))) continue;
+        if (x == y || (!exact && foldCase(x) == foldCase(y))) continue;
         if (spaces == Spaces::same || !isWhitespace(x) || !isWhitespace(y)) break;
         if (spaces == Spaces::insideLine && (x == '\n' || y == '\n')) break;
     }
@@ -61,13 +50,12 @@ std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char
 std::size_t detail::sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count,
                                          bool exact) {
     std::size_t n = 0;
-    while (n < count && !isWhitespace(a[n]) && (a[n] == b[n] || (!exact && folded(a[n]) == folded(b[n])))) ++n;
+    while (n < count && !isWhitespace(a[n]) && (a[n] == b[n] || (!exact && foldCase(a[n]) == foldCase(b[n])))) ++n;
     return n;
 }
 
 detail::PairsTaken detail::takePairsPlain(View, View, const PairRules&) { return {}; }
 
-#ifdef CHECKER_VECTOR_STEPS
 namespace {
 
 std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space);
@@ -89,13 +77,13 @@ namespace {
 // The vector kernels that the processor runs, fastest first, then the plain ones.
 void fillKernels() {
     detail::CompareKernels table{};
-    x86::addCompareKernels(table);
-    x86::append(table.runLengths, detail::runLengthPlain);
-    x86::append(table.differs, detail::firstDifferencePlain);
-    x86::append(table.stretches, detail::countStretchPlain);
-    x86::append(table.alikes, detail::alikeLengthPlain);
-    x86::append(table.sameTokens, detail::sameTokenLengthPlain);
-    x86::append(table.pairs, detail::takePairsPlain);
+    detail::addVectorCompareKernels(table);
+    detail::append(table.runLengths, detail::runLengthPlain);
+    detail::append(table.differs, detail::firstDifferencePlain);
+    detail::append(table.stretches, detail::countStretchPlain);
+    detail::append(table.alikes, detail::alikeLengthPlain);
+    detail::append(table.sameTokens, detail::sameTokenLengthPlain);
+    detail::append(table.pairs, detail::takePairsPlain);
     detail::compareKernels = table;
 }
 
@@ -136,16 +124,5 @@ const detail::CompareKernels& detail::filledCompareKernels() {
     if (compareKernels.runLengths[0] == runOnFirstCall) fillKernels();
     return compareKernels;
 }
-#else
-// Without the vector steps the table holds the plain kernels alone from the start.
-constinit detail::CompareKernels detail::compareKernels{{detail::runLengthPlain},
-                                                        {detail::firstDifferencePlain},
-                                                        {detail::countStretchPlain},
-                                                        {detail::alikeLengthPlain},
-                                                        {detail::sameTokenLengthPlain},
-                                                        {detail::takePairsPlain}};
-
-const detail::CompareKernels& detail::filledCompareKernels() { return compareKernels; }
-#endif
 
 }  // namespace checker

@@ -97,6 +97,19 @@ extern Kernels kernels;
 // The table, filled if no call has filled it yet.
 const Kernels& filledKernels();
 
+// Writes the build's vector kernels that the processor runs into the stream's table,
+// fastest first, before the plain ones, which the caller adds with `append`: those of
+// checker/x86/ in a vector build, none in a plain one (checker/plain/kernels.cpp).
+void addVectorKernels(Kernels& table);
+
+// Appends `kernel` to the first free place of `list`.
+template <typename List, typename Kernel>
+void append(List& list, Kernel kernel) {
+    std::size_t k = 0;
+    while (list[k]) ++k;
+    list[k] = kernel;
+}
+
 // The run scan as `scanners` count it: its first bytes one by one, since most runs in and
 // between tokens are short and a kernel's set-up costs more than they do, and a longer run
 // by the fastest kernel. On 10^7 integers two blanks apart (against one in the answer),

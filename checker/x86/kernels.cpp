@@ -7,36 +7,42 @@ namespace {
 // Appends `kernel` to its list when the processor runs it.
 template <typename List, typename Kernel>
 void addIf(bool runs, List& list, Kernel kernel) {
-    if (runs) append(list, kernel);
+    if (runs) detail::append(list, kernel);
 }
 
 }  // namespace
 
-void addKernels(detail::Kernels& table) {
+}  // namespace checker::x86
+
+namespace checker {
+
+using namespace x86;
+
+void detail::addVectorKernels(Kernels& table) {
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2");
     addIf(avx2, table.scanners, scanRunAvx2);
     addIf(avx2, table.mappers, mapBytesAvx2);
-    append(table.mappers, mapBytesSse2);
+    detail::append(table.mappers, mapBytesSse2);
 }
 
-void addCompareKernels(detail::CompareKernels& table) {
+void detail::addVectorCompareKernels(CompareKernels& table) {
     __builtin_cpu_init();
     const bool avx2 = __builtin_cpu_supports("avx2"), popcnt = __builtin_cpu_supports("popcnt");
     // The pairs' AVX2 loop also counts and masks bits with BMI1 and BMI2, which every
     // processor with AVX2 has but for a few; those take the SSE2 loop.
     const bool bmi = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-    append(table.runLengths, runLengthSse2);
-    append(table.differs, firstDifferenceSse2);
+    detail::append(table.runLengths, runLengthSse2);
+    detail::append(table.differs, firstDifferenceSse2);
     addIf(avx2, table.alikes, alikeLengthAvx2);
-    append(table.alikes, alikeLengthSse2);
+    detail::append(table.alikes, alikeLengthSse2);
     addIf(avx2, table.sameTokens, sameTokenLengthAvx2);
-    append(table.sameTokens, sameTokenLengthSse2);
+    detail::append(table.sameTokens, sameTokenLengthSse2);
     addIf(avx2 && popcnt, table.stretches, countStretchAvx2);
     addIf(popcnt, table.stretches, countStretchPopcnt);
-    append(table.stretches, countStretchSse2);
+    detail::append(table.stretches, countStretchSse2);
     addIf(avx2 && popcnt && bmi, table.pairs, takePairsAvx2);
-    append(table.pairs, takePairsSse2);
+    detail::append(table.pairs, takePairsSse2);
 }
 
-}  // namespace checker::x86
+}  // namespace checker
