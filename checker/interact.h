@@ -42,10 +42,7 @@ void writeChar(SolutionStream& stream, char c);
 // Writes `value` in decimal, a minus sign first when negative.
 void writeInteger(SolutionStream& stream, long long value);
 
-// Writes `value` with `decimals` digits after the point (none and no point for 0),
-// rounded to nearest; infinities and NaN as inf, -inf and nan. Decimals outside 0 to
-// MaxDecimals end the run as a checker failure.
-inline constexpr int MaxDecimals = 30;
+// Writes `value` as `appendReal` appends it (checker/text.h).
 void writeReal(SolutionStream& stream, double value, int decimals);
 
 // Ends a line with LF alone, on every system.

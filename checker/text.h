@@ -56,6 +56,20 @@ void append(Text& text, Bytes more);
 // Appends the decimal form of `value`: a minus sign when negative, no leading zeros.
 void appendDecimal(Text& text, long long value);
 
+// Appends `value` with `decimals` digits after the point (none and no point for 0), from
+// its exact binary value rounded to nearest, half to even as printf rounds; infinities
+// and NaN as inf, -inf and nan. Decimals outside 0 to MaxDecimals end the run as a
+// checker failure.
+inline constexpr int MaxDecimals = 30;
+void appendReal(Text& text, double value, int decimals);
+
+namespace detail {
+// Room for any double in `formatReal`'s form: a sign, 309 digits, a point and the decimals.
+inline constexpr std::size_t RealRoom = 309 + 1 + 1 + MaxDecimals + 8;
+// `appendReal`'s bytes, written at `to`, which has RealRoom bytes; their count.
+std::size_t formatReal(double value, int decimals, char* to);
+}  // namespace detail
+
 // A text holding the first MaxTextLength bytes of `bytes`.
 Text makeText(Bytes bytes);
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
 
+#include "tests/support/in_process.h"
 #include "tests/support/process.h"
 
 namespace checker {
@@ -99,6 +102,36 @@ TEST(Text, AppendDecimal) {
         Text text = makeText("PC");
         appendDecimal(text, c.value);
         EXPECT_EQ(view(text), std::string("PC") + c.text);
+    }
+}
+
+// A real appended to a comment reads as printf's %.*f prints it, cut as any text is cut.
+TEST(Text, AppendRealIsExactAndCutAtTheEnd) {
+    struct Case {
+        double value;
+        int decimals;
+    } cases[] = {{0.1, 20}, {-0.0, 2}, {2.5, 0}, {0.125, 2}, {5e-324, 30}, {1e300, 30}, {-1e22, 3},
+                 {static_cast<double>(INFINITY), 2}, {-static_cast<double>(INFINITY), 0}, {std::nan(""), 3}};
+    for (const Case& c : cases) {
+        char expected[512];
+        int length = std::snprintf(expected, sizeof expected, "x = %.*f", c.decimals, c.value);
+        Text text = makeText("x = ");
+        appendReal(text, c.value, c.decimals);
+        std::string whole(expected, static_cast<std::size_t>(length));
+        if (std::isnan(c.value)) whole = "x = nan";  // printf may sign a NaN
+        EXPECT_EQ(view(text), whole.substr(0, MaxTextLength)) << c.value << ", " << c.decimals;
+    }
+}
+
+// A number of decimals no real is written with is the checker's fault.
+TEST(Text, AppendRealOutOfRangeIsACheckerFailure) {
+    for (int decimals : {-1, MaxDecimals + 1}) {
+        fake::reset({"check", "in", "out", "ans"});
+        auto run = testing_support::runInProcess([&] {
+            Text text{};
+            appendReal(text, 1.0, decimals);
+        });
+        EXPECT_EQ(run.exitCode, 5);
     }
 }
 
