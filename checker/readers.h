@@ -37,6 +37,10 @@ std::int16_t readInteger(CheckedStream& stream);
 std::optional<std::int32_t> parseLongInt(std::string_view token);
 inline std::optional<std::int32_t> parseLongInt(const Text& text) { return parseLongInt(view(text)); }
 
+// Exact comparison: the same length and the same bytes. Here beside the readers, which
+// make the texts a checker mostly compares: inline, by the build's fastest step.
+inline bool operator==(const Text& a, const Text& b);
+
 }  // namespace checker
 
 // The common cases of `readLine` and `readLongInt`, inline so that a caller's loop makes

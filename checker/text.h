@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -74,48 +73,6 @@ std::size_t formatReal(double value, int decimals, char* to);
 Text makeText(Bytes bytes);
 
 inline std::string_view view(const Text& text) { return {text.bytes, text.length}; }
-
-namespace detail {
-// 32 0xFF bytes and 32 zeros: the 32 bytes from `KeepFirst + 32 - n` keep the first n.
-alignas(64) inline constexpr unsigned char KeepFirst[64] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-inline std::uint64_t word8(const void* from) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    return word;
-}
-
-// True when the first `n` of the 32 bytes at `a` and `b`, n at most 32, are equal; the
-// bytes past them are read, never compared. Whole words of plain code, which a compiler
-// for a processor with vectors takes 16 bytes at a time.
-inline bool sameHead32(const char* a, const char* b, unsigned n) {
-    const unsigned char* keep = KeepFirst + 32 - n;
-    std::uint64_t differ = 0;
-    for (unsigned k = 0; k < 32; k += 8) differ |= (word8(a + k) ^ word8(b + k)) & word8(keep + k);
-    return differ == 0;
-}
-}  // namespace detail
-
-// Exact comparison: the same length and the same bytes. 32 bytes at a time, inline: a call
-// of memcmp for each of the short lines a checker mostly compares cost as much as reading
-// them. A text of up to 32 bytes is one block, so no branch depends on where in that range
-// its length lies. The last block is moved back to end at the 255th byte when it would
-// pass it, and in it the bytes at and past `length`, which are not defined, are masked
-// out. The lengths are compared on their own: one load over the length byte and the
-// bytes, which a reader has just stored apart, would wait until both stores reach the
-// cache, and cost more than the test.
-inline bool operator==(const Text& a, const Text& b) {
-    if (a.length != b.length) return false;
-    const unsigned length = a.length;
-    if (length <= 32) return detail::sameHead32(a.bytes, b.bytes, length);
-    unsigned from = 0;
-    for (; length - from > 32; from += 32)
-        if (!detail::sameHead32(a.bytes + from, b.bytes + from, 32)) return false;
-    if (from > MaxTextLength - 32) from = MaxTextLength - 32;
-    return detail::sameHead32(a.bytes + from, b.bytes + from, length - from);
-}
 
 // A text written in UTF-8 in the source and held as its code page 866 bytes, converted
 // while compiling, so that the program's messages read as Russian here and reach the

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 
+#include "checker/readers.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
 

@@ -38,6 +38,8 @@ inline std::int32_t readLongInt(CheckedStream& stream) {
     return detail::readLongIntRest(stream);
 }
 
+inline bool operator==(const Text& a, const Text& b) { return a.length == b.length && detail::sameBytes(a, b); }
+
 inline Text readLine(CheckedStream& stream) {
     Text line;
     if (std::size_t n = detail::lineShort(detail::buffered(stream), detail::mappedLineEnds(stream.file), line)) {

@@ -40,6 +40,9 @@ inline unsigned leadingDigits(const unsigned char* p) {
     return n;
 }
 
+// The bytes of two texts of one length are the same.
+inline bool sameBytes(const Text& a, const Text& b) { return view(a) == view(b); }
+
 // The short token's end and the short real: none found here, the next tier decides.
 inline std::size_t shortTokenLength(View) { return 0; }
 inline bool realShort(const unsigned char*, std::size_t, double&) { return false; }

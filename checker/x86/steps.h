@@ -50,6 +50,29 @@ namespace checker::detail {
     return stop;
 }
 
+// The bytes of two texts of one length are the same: 32 bytes at a time, inline, since a
+// call of memcmp for each of the short lines a checker mostly compares cost as much as
+// reading them. A text of up to 32 bytes is one block, so no branch depends on where in
+// that range its length lies. The last block is moved back to end at the 255th byte when
+// it would pass it, and in it the bytes at and past `length`, which are not defined, are
+// masked out. The lengths are compared on their own, before: one load over the length
+// byte and the bytes, which a reader has just stored apart, would wait until both stores
+// reach the cache, and cost more than the test.
+[[gnu::always_inline]] inline bool sameBytes(const Text& a, const Text& b) {
+    const unsigned length = a.length;
+    // How many of the 32 bytes from `from` on are equal before the first that differs; 32
+    // when none does.
+    auto equalRun = [&](unsigned from) {
+        return static_cast<unsigned>(__builtin_ctzll(~std::uint64_t{x86::equalMask32(a.bytes + from, b.bytes + from)}));
+    };
+    if (length <= 32) return equalRun(0) >= length;
+    unsigned from = 0;
+    for (; length - from > 32; from += 32)
+        if (equalRun(from) != 32) return false;
+    if (from > MaxTextLength - 32) from = MaxTextLength - 32;
+    return equalRun(from) >= length - from;
+}
+
 // Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
 // further than the buffer holds, when the map does not reach 32 bytes past the
 // look-ahead yet; true when it now does and 33 bytes are buffered from the look-ahead on.
