@@ -131,8 +131,8 @@ Text readToken(CheckedStream& stream, const CharSet& skip, const CharSet& stop) 
 // the short one leaves, those of 32 bytes and more (600,000 lines of 40 to 200 bytes took
 // bench/same_lines 28 ms with it and 40 byte by byte); then the piecewise one.
 void detail::readLineRest(CheckedStream& stream, Text& line) {
-    if (mapLines(stream.file)) {
-        if (std::size_t n = lineShort(buffered(stream), mappedLineEnds(stream.file), line)) {
+    if (mapLines(stream.buffer)) {
+        if (std::size_t n = lineShort(buffered(stream), mappedLineEnds(stream.buffer), line)) {
             consume(stream, n);
             return;
         }

@@ -41,7 +41,7 @@ enum class FileEnd : std::uint8_t {
 struct CheckedStream {
     Text name;                   // the file name as given, cut to 255 bytes, for messages
     StreamRole role;             // whose file this is
-    detail::StreamBuffer file;   // the open file and its buffer
+    detail::StreamBuffer buffer;  // the open file and its buffer
     bool opened;                 // from a successful open until close
     std::int64_t length;         // the file's length in bytes; 0 when the open failed
 };
@@ -92,26 +92,26 @@ bool refill(CheckedStream& stream);
 // The bytes buffered from the look-ahead on, without reading; none when the look-ahead
 // is not read yet.
 inline View buffered(const CheckedStream& stream) {
-    const StreamBuffer& f = stream.file;
+    const StreamBuffer& f = stream.buffer;
     return {f.bytes + f.next, f.end - f.next};
 }
 
 // The bytes buffered from the look-ahead on, reading the next block first when none is
 // buffered; none only at the end of the stream.
 inline View look(CheckedStream& stream) {
-    StreamBuffer& f = stream.file;
+    StreamBuffer& f = stream.buffer;
     if (f.next == f.end) refill(stream);
     return {f.bytes + f.next, f.end - f.next};
 }
 
 // The place in the file of the look-ahead: how many bytes were consumed before it.
 inline std::uint64_t consumed(const CheckedStream& stream) {
-    return stream.file.blockStart + (stream.file.next - BufferFront);
+    return stream.buffer.blockStart + (stream.buffer.next - BufferFront);
 }
 
 // Consumes the first `count` bytes of the last view, at most all of them.
 inline void consume(CheckedStream& stream, std::size_t count) {
-    stream.file.next += static_cast<std::uint32_t>(count);
+    stream.buffer.next += static_cast<std::uint32_t>(count);
 }
 
 // `skipChars` over a run of `set` that does not end in the buffered bytes, out of line.

@@ -42,7 +42,7 @@ inline bool operator==(const Text& a, const Text& b) { return a.length == b.leng
 
 inline Text readLine(CheckedStream& stream) {
     Text line;
-    if (std::size_t n = detail::lineShort(detail::buffered(stream), detail::mappedLineEnds(stream.file), line)) {
+    if (std::size_t n = detail::lineShort(detail::buffered(stream), detail::mappedLineEnds(stream.buffer), line)) {
         detail::consume(stream, n);
         return line;
     }
