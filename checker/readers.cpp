@@ -24,7 +24,7 @@ constexpr Cp866 notInteger16{"Слишком большое число (ожид
 
 using detail::View;
 
-// How far a view path may look: 256 bytes, one past the longest token and the byte that
+// How far a whole tier may look: 256 bytes, one past the longest token and the byte that
 // ends it, or fewer when fewer are buffered.
 std::size_t scanLimit(View ahead) { return ahead.count < MaxTextLength + 1 ? ahead.count : MaxTextLength + 1; }
 
@@ -36,7 +36,7 @@ std::uint64_t decimalValue(const unsigned char* p, unsigned n) {
     return high * 100000000ull + detail::digitValue(p + n - 8, 8);
 }
 
-// What the integer view path found: nothing decided, a value, or a token that is no
+// What the integer whole tier found: nothing decided, a value, or a token that is no
 // integer (which the reader reports).
 struct IntegerFound {
     std::size_t consumed;    // 0: not decided

@@ -2,8 +2,8 @@
 // file of its own in checker/compare/: the runs compared piece by piece and the heads kept
 // for a comment (runs.cpp), numbers valued in the buffer (numbers.cpp), stretches alike in
 // both files (stretches.cpp), and the token and line comparisons over them (tokens.cpp,
-// lines.cpp). Every fast path reads a view of a stream's buffered bytes and consumes what
-// it decided, through the stream's own functions.
+// lines.cpp). Every tier before the piecewise one reads a view of a stream's buffered
+// bytes and consumes what it decided, through the stream's own functions.
 #pragma once
 
 #include <cstddef>

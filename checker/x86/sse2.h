@@ -1,7 +1,6 @@
-// The vector steps of the readers' and comparisons' inline fast paths, SSE2 alone, which
-// every x86-64 processor has: each a pure function of the bytes it is given, with the
-// same results as the plain loop beside its caller. Included only where the build turns
-// the vector steps on (checker/vector.h).
+// The SSE2 pieces, which every x86-64 processor has, of the named steps (steps.h) and of
+// the kernels of this folder: each a pure function of the bytes it is given. Included only
+// where the build turns the vector steps on (checker/detail/steps.h).
 #pragma once
 
 #include <emmintrin.h>
