@@ -1,5 +1,6 @@
-// The comparisons' kernel table and their plain kernels, byte by byte, which every vector
-// kernel of checker/x86/ follows.
+// The comparisons' plain kernels, byte by byte, which every vector kernel of checker/x86/
+// follows. The table stands beside the build's kernels: checker/x86/compare_table.cpp or
+// checker/plain/compare_kernels.cpp.
 #include "checker/detail/compare_kernels.h"
 
 namespace checker {
@@ -55,74 +56,5 @@ std::size_t detail::sameTokenLengthPlain(const unsigned char* a, const unsigned 
 }
 
 detail::PairsTaken detail::takePairsPlain(View, View, const PairRules&) { return {}; }
-
-namespace {
-
-std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space);
-std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines);
-std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             detail::Spaces spaces);
-std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules);
-
-}  // namespace
-
-constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {differOnFirstCall},
-                                                        {stretchOnFirstCall},  {alikeOnFirstCall},
-                                                        {sameTokenOnFirstCall}, {pairsOnFirstCall}};
-
-namespace {
-
-// The vector kernels that the processor runs, fastest first, then the plain ones.
-void fillKernels() {
-    detail::CompareKernels table{};
-    detail::addVectorCompareKernels(table);
-    detail::append(table.runLengths, detail::runLengthPlain);
-    detail::append(table.differs, detail::firstDifferencePlain);
-    detail::append(table.stretches, detail::countStretchPlain);
-    detail::append(table.alikes, detail::alikeLengthPlain);
-    detail::append(table.sameTokens, detail::sameTokenLengthPlain);
-    detail::append(table.pairs, detail::takePairsPlain);
-    detail::compareKernels = table;
-}
-
-std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space) {
-    fillKernels();
-    return detail::compareKernels.runLengths[0](from, count, space);
-}
-
-std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
-    return detail::compareKernels.differs[0](a, b, count, exact);
-}
-
-detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines) {
-    fillKernels();
-    return detail::compareKernels.stretches[0](from, count, lines);
-}
-
-std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             detail::Spaces spaces) {
-    fillKernels();
-    return detail::compareKernels.alikes[0](a, b, count, exact, spaces);
-}
-
-std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
-    return detail::compareKernels.sameTokens[0](a, b, count, exact);
-}
-
-detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules) {
-    fillKernels();
-    return detail::compareKernels.pairs[0](out, ans, rules);
-}
-
-}  // namespace
-
-const detail::CompareKernels& detail::filledCompareKernels() {
-    if (compareKernels.runLengths[0] == runOnFirstCall) fillKernels();
-    return compareKernels;
-}
 
 }  // namespace checker

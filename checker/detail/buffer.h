@@ -87,8 +87,10 @@ void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char t
 
 // The kernels: for each, those of this build that the processor runs, fastest first, then
 // the plain one, then null; every one gives the plain one's results, and the first entry
-// serves the library. The first call through a first entry fills the table, once, so the
-// processor is asked once and no later call tests whether it was.
+// serves the library. A vector build's table is filled by the first call through a first
+// entry, once, so the processor is asked once and no later call tests whether it was
+// (checker/x86/kernels.cpp); a plain build's holds the plain kernels from the start
+// (checker/plain/kernels.cpp).
 struct Kernels {
     RunScanner scanners[3];
     ByteMapper mappers[4];
@@ -96,11 +98,6 @@ struct Kernels {
 extern Kernels kernels;
 // The table, filled if no call has filled it yet.
 const Kernels& filledKernels();
-
-// Writes the build's vector kernels that the processor runs into the stream's table,
-// fastest first, before the plain ones, which the caller adds with `append`: those of
-// checker/x86/ in a vector build, none in a plain one (checker/plain/kernels.cpp).
-void addVectorKernels(Kernels& table);
 
 // Appends `kernel` to the first free place of `list`.
 template <typename List, typename Kernel>

@@ -116,7 +116,4 @@ extern CompareKernels compareKernels;
 // The table, filled if no call has filled it yet.
 const CompareKernels& filledCompareKernels();
 
-// As `addVectorKernels`, for the comparisons' table.
-void addVectorCompareKernels(CompareKernels& table);
-
 }  // namespace checker::detail

@@ -1,10 +1,11 @@
-// A build without vector kernels adds none: its tables hold the plain kernels alone.
+// The stream's kernel table of a build without vector kernels: the plain ones alone, from
+// the start.
 #include "checker/detail/buffer.h"
-#include "checker/detail/compare_kernels.h"
 
 namespace checker {
 
-void detail::addVectorKernels(Kernels&) {}
-void detail::addVectorCompareKernels(CompareKernels&) {}
+constinit detail::Kernels detail::kernels{{detail::scanRunPlain}, {detail::mapBytesPlain}};
+
+const detail::Kernels& detail::filledKernels() { return kernels; }
 
 }  // namespace checker

@@ -10,6 +10,12 @@
 
 namespace checker::x86 {
 
+// Appends `kernel` to its list when the processor runs it.
+template <typename List, typename Kernel>
+void appendIf(bool runs, List& list, Kernel kernel) {
+    if (runs) detail::append(list, kernel);
+}
+
 // 32 and 64 bytes at a time, for processors with AVX2.
 std::size_t scanRunAvx2(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
 void mapBytesAvx2(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
