@@ -63,7 +63,8 @@ inline void addExponentDigit(RealScan& scan, unsigned value) {
 
 // The state after byte `c` in state `s`, with the byte's digit taken into `scan`.
 inline State step(RealScan& scan, State s, unsigned char c) {
-    auto digit = static_cast<unsigned>(c - '0');
+    const bool isDigitByte = isDigit(c);
+    const auto digit = static_cast<unsigned>(c - '0');  // the value, when it is a digit
     const unsigned char folded = foldCase(c);
     switch (s) {
     case start:
@@ -74,13 +75,13 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case sign:
         if (c == '0') return zero;
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, false);
             return whole;
         }
         return c == '.' ? point : failed;
     case point:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, true);
             return fraction;
         }
@@ -92,14 +93,14 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         }
         [[fallthrough]];
     case whole:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, false);
             return whole;
         }
         if (c == '.') return fraction;
         return folded == 'e' ? exponentLetter : failed;
     case fraction:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, true);
             return fraction;
         }
@@ -112,7 +113,7 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case exponentSign:
     case exponentDigits:
-        if (digit < 10) {
+        if (isDigitByte) {
             addExponentDigit(scan, digit);
             return exponentDigits;
         }
@@ -140,7 +141,7 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case binarySign:
     case binaryDigits:
-        if (digit < 10) {
+        if (isDigitByte) {
             addExponentDigit(scan, digit);
             return binaryDigits;
         }
