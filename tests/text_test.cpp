@@ -67,6 +67,17 @@ TEST(Text, ComparisonIsExact) {
     EXPECT_FALSE(makeText(std::string("a\0b", 3)) == makeText(std::string("a\0c", 3)));
 }
 
+// The integer syntax over a text and over any bytes alike, so that a checker's own bytes
+// need no text first.
+TEST(Text, IntegerSyntaxOverAnyBytes) {
+    const std::string owned = "-2147483648";
+    EXPECT_EQ(parseLongInt(std::string_view("$FFFFFFFF")), -1);
+    EXPECT_EQ(parseLongInt(owned), INT32_MIN);
+    EXPECT_EQ(parseLongInt("12 "), std::nullopt);
+    EXPECT_EQ(parseLongInt(std::string_view("7\0", 2)), std::nullopt);
+    EXPECT_EQ(parseLongInt(makeText("+42")), 42);
+}
+
 // Texts are compared in blocks, the last one moved back to end at the 255th byte: at every
 // length next to a block's edge, a difference at the first, a middle or the last byte
 // counts, and the bytes past the length, left as they were, never do.
