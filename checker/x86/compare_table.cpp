@@ -27,22 +27,6 @@ void addVectorKernels(detail::CompareKernels& table) {
     detail::append(table.pairs, takePairsSse2);
 }
 
-std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space);
-std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines);
-std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             detail::Spaces spaces);
-std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules);
-
-}  // namespace
-
-constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {differOnFirstCall},
-                                                        {stretchOnFirstCall},  {alikeOnFirstCall},
-                                                        {sameTokenOnFirstCall}, {pairsOnFirstCall}};
-
-namespace {
-
 // The vector kernels that the processor runs, fastest first, then the plain ones.
 void fillKernels() {
     detail::CompareKernels table{};
@@ -88,6 +72,10 @@ detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const de
 }
 
 }  // namespace
+
+constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {differOnFirstCall},
+                                                        {stretchOnFirstCall},  {alikeOnFirstCall},
+                                                        {sameTokenOnFirstCall}, {pairsOnFirstCall}};
 
 const detail::CompareKernels& detail::filledCompareKernels() {
     if (compareKernels.runLengths[0] == runOnFirstCall) fillKernels();

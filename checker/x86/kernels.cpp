@@ -6,15 +6,6 @@
 namespace checker {
 namespace {
 
-std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
-void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-
-}  // namespace
-
-constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
-
-namespace {
-
 // The vector kernels that the processor runs, fastest first, then the plain ones.
 void fillKernels() {
     __builtin_cpu_init();
@@ -39,6 +30,8 @@ void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char 
 }
 
 }  // namespace
+
+constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
 
 const detail::Kernels& detail::filledKernels() {
     if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
