@@ -7,12 +7,13 @@ Usage:
                                           build folder, or share/answer-checker installed)
   registration.py FOLDER --readme README  every README block marked `registration=TOOL`
 
-With names, each folder is put in every layout its kind has: an old-format package
-(output_validators/NAME/), a 2023-07 one (output_validator/NAME/), a 2025-09 one (the
-folder as output_validator/ itself), and the DOMjudge zip as the jury's interface takes
-it. With --readme, each fenced block whose info string holds `registration=TOOL
-kind=KIND` is run by sh in an empty folder with $R set to FOLDER; it must leave problem/
-(or, for DOMjudge, the problem zip it made), which is then read as TOOL reads a package.
+With names, each folder is put in every layout its kind (a checker, a scoring checker, an
+interactor, a multi-pass checker) has: an old-format package (output_validators/NAME/),
+a 2023-07 one (output_validator/NAME/), a 2025-09 one (the folder as output_validator/
+itself), and the DOMjudge zip as the jury's interface takes it. With --readme, each
+fenced block whose info string holds `registration=TOOL kind=KIND` is run by sh in an
+empty folder with $R set to FOLDER; it must leave problem/ (or, for DOMjudge, the problem
+zip it made), which is then read as TOOL reads a package.
 The README must give every registration of REQUIRED below.
 
 What each tool takes (its rules, not ours):
@@ -35,7 +36,8 @@ a copy of the folder, and leave an executable `run`); `run` alone is no program 
 package tools, a binary no source they could compile. Then the program is run on the
 cases of its name as the tool runs it: `run input answer feedback/ [flags] < output`, its
 exit 42 or 43, its judgemessage.txt in our own words (only our validator writes them);
-multi-pass, pass after pass on the nextpass.in it writes, up to the problem's passes.
+multi-pass, pass after pass on the nextpass.in it writes, up to the problem's passes; a
+scoring checker's score.txt as well.
 """
 import os
 import re
@@ -51,27 +53,38 @@ import yaml
 ACCEPTED, REJECTED = 42, 43
 
 # The cases of each name: flags, input, answer, the solution's output (a list of outputs,
-# one a pass, for a multi-pass checker), exit code, the judge message's start and, for an
-# interactor, what it sends the solution.
+# one a pass, for a multi-pass checker), exit code, the judge message's start, and what an
+# interactor sends the solution or a scoring checker writes to score.txt.
+def case(flags, input_text, answer, output, code, message, sent=None, score=None):
+    return {"flags": flags, "input": input_text, "answer": answer, "outputs": output if isinstance(output, list)
+            else [output], "code": code, "message": message, "sent": sent, "score": score}
+
+
 CASES = {
-    "check": [([], "", "YES\n5\n", "YES\n5\n", ACCEPTED, "ok\n", None),
-              ([], "", "YES\n5\n", "YES\n4\n", REJECTED, "WA ", None)],
+    "check": [case([], "", "YES\n5\n", "YES\n5\n", ACCEPTED, "ok\n"),
+              case([], "", "YES\n5\n", "YES\n4\n", REJECTED, "WA ")],
     "check-tokens": [
-        ([], "", "1 2 3\n", "1  2\n3", ACCEPTED, "Accepted\n", None),
-        ([], "", "1 2 3\n", "1 2 4\n", REJECTED, 'Wrong answer: line 1, token 3: "4" instead of "3"\n', None),
-        ([], "", "1\n", "1.0000005\n", REJECTED, "Wrong answer: line 1, token 1", None),
-        (["float_tolerance", "1e-6"], "", "1\n", "1.0000005\n", ACCEPTED, "Accepted\n", None),
-        (["float_tolerance", "1e-6"], "", "1\n", "1.00001\n", REJECTED, "Wrong answer: line 1, token 1", None)],
-    "check-lines": [([], "", "a b\n", "a  b\n\n", ACCEPTED, "Accepted\n", None),
-                    ([], "", "a b\n", "a\nb\n", REJECTED, "Wrong answer: line 1, token 2: ", None)],
-    "guess": [([], "500\n", "", "250\n500\n", ACCEPTED, "ok guessed in 2\n", "higher\ncorrect\n"),
-              ([], "500\n", "", "250\n", REJECTED, "WA ", "higher\n")],
-    "passes": [([], "1 3 5\n", "", ["6\n", "7\n", "8\n"], ACCEPTED,
-                "ok pass 1 right\nok pass 2 right\nok pass 3 right\n", None),
-               ([], "1 2 5\n", "", ["6\n", "8\n"], REJECTED, "ok pass 1 right\nWA ", None)],
+        case([], "", "1 2 3\n", "1  2\n3", ACCEPTED, "Accepted\n"),
+        case([], "", "1 2 3\n", "1 2 4\n", REJECTED, 'Wrong answer: line 1, token 3: "4" instead of "3"\n'),
+        case([], "", "1\n", "1.0000005\n", REJECTED, "Wrong answer: line 1, token 1"),
+        case(["float_tolerance", "1e-6"], "", "1\n", "1.0000005\n", ACCEPTED, "Accepted\n"),
+        case(["float_tolerance", "1e-6"], "", "1\n", "1.00001\n", REJECTED, "Wrong answer: line 1, token 1")],
+    "check-lines": [case([], "", "a b\n", "a  b\n\n", ACCEPTED, "Accepted\n"),
+                    case([], "", "a b\n", "a\nb\n", REJECTED, "Wrong answer: line 1, token 2: ")],
+    "guess": [case([], "500\n", "", "250\n500\n", ACCEPTED, "ok guessed in 2\n", sent="higher\ncorrect\n"),
+              case([], "500\n", "", "250\n", REJECTED, "WA ", sent="higher\n")],
+    "passes": [case([], "1 3 5\n", "", ["6\n", "7\n", "8\n"], ACCEPTED,
+                    "ok pass 1 right\nok pass 2 right\nok pass 3 right\n"),
+               case([], "1 2 5\n", "", ["6\n", "8\n"], REJECTED, "ok pass 1 right\nWA ")],
+    # A jury's own, built against the installed package (tests/installed).
+    "equal": [case([], "", "1 2 3\n", "1 2 3\n", ACCEPTED, "ok\n"),
+              case([], "", "1 2 3 4 5\n", "1 2\n", ACCEPTED, "PC2 ", score="2.0\n"),
+              case([], "", "1 2 3\n", "1 5 3\n", REJECTED, "WA ")],
+    "near": [case([], "", "1 2", "1.005 2\n", ACCEPTED, "Accepted\n"),
+             case([], "", "1 2", "1.02 2\n", REJECTED, 'Wrong answer: line 1, token 1: "1.02" instead of "1"')],
 }
-KINDS = {"check": "checker", "check-tokens": "checker", "check-lines": "checker",
-         "guess": "interactor", "passes": "multi-pass"}
+KINDS = {"check": "checker", "check-tokens": "checker", "check-lines": "checker", "near": "checker",
+         "equal": "scoring", "guess": "interactor", "passes": "multi-pass"}
 
 # What the README must give: (tool, format, kind).
 REQUIRED = {(tool, fmt, kind)
@@ -129,7 +142,8 @@ def problem_type(meta):
         passes = meta.get("limits", {}).get("validation_passes", 2)
         if not isinstance(passes, int) or passes < 2:
             raise Refused(f"validation_passes {passes!r}")
-    kind = "multi-pass" if "multi-pass" in types else "interactor" if "interactive" in types else "checker"
+    kind = "multi-pass" if "multi-pass" in types else "interactor" if "interactive" in types \
+        else "scoring" if "scoring" in types else "checker"
     return kind, passes
 
 
@@ -154,7 +168,8 @@ def problemtools(problem):
         if len(found) > 1:
             raise Refused(f"several validators {found}")
         flags = str(meta.get("validator_flags", "")).split()
-        return "legacy", "interactor" if "interactive" in modes else "checker", os.path.join(parent, found[0]), flags, 1
+        kind = "interactor" if "interactive" in modes else "scoring" if "score" in modes else "checker"
+        return "legacy", kind, os.path.join(parent, found[0]), flags, 1
     if version not in ("2023-07", "2023-07-draft"):
         raise Refused(f"problem_format_version {version} unknown")
     kind, passes = problem_type(meta)
@@ -219,7 +234,7 @@ def domjudge_import(zip_path, work):
         folder = os.path.join(problem, "output_validator")
     else:
         raise Refused(f"validator folders {folders}")
-    kind = "interactor" if "interactive" in validation else "checker"
+    kind = "interactor" if "interactive" in validation else "scoring" if "score" in validation else "checker"
     return "import", kind, folder, [], 1
 
 
@@ -257,22 +272,22 @@ def name_of(run, folder):
 
 def judge(run, name, flags, passes, where):
     """Runs the validator on the cases of its name that take these flags, as the tool does."""
-    cases = [c for c in CASES[name] if c[0] == flags]
+    cases = [c for c in CASES[name] if c["flags"] == flags]
     if not cases:
         fail(f"{where}: no case of {name} takes the flags {flags}")
-    for number, (_, input_text, answer, outputs, code, message, sent) in enumerate(cases):
-        outputs = outputs if isinstance(outputs, list) else [outputs]
-        with tempfile.TemporaryDirectory() as case:
-            feedback = os.path.join(case, "feedback")
+    for number, this in enumerate(cases):
+        outputs, code, message, sent = this["outputs"], this["code"], this["message"], this["sent"]
+        with tempfile.TemporaryDirectory() as folder:
+            feedback = os.path.join(folder, "feedback")
             os.mkdir(feedback)
-            for file, text in (("input", input_text), ("answer", answer)):
-                with open(os.path.join(case, file), "w") as f:
-                    f.write(text)
-            input_file = os.path.join(case, "input")
+            for file in ("input", "answer"):
+                with open(os.path.join(folder, file), "w") as f:
+                    f.write(this[file])
+            input_file = os.path.join(folder, "input")
             for pass_number in range(1, passes + 1):
                 output = outputs[pass_number - 1] if pass_number <= len(outputs) else ""
-                got = subprocess.run([run, input_file, os.path.join(case, "answer"), feedback + "/"] + flags,
-                                     input=output.encode(), capture_output=True, cwd=case)
+                got = subprocess.run([run, input_file, os.path.join(folder, "answer"), feedback + "/"] + flags,
+                                     input=output.encode(), capture_output=True, cwd=folder)
                 nextpass = os.path.join(feedback, "nextpass.in")
                 if got.returncode != ACCEPTED or not os.path.exists(nextpass):
                     break
@@ -280,7 +295,7 @@ def judge(run, name, flags, passes, where):
                     fail(f"{where}, case {number}: nextpass.in in the last pass ({passes}), a judge error")
                     break
                 # The tool runs the next pass on the file the validator wrote.
-                input_file = os.path.join(case, f"pass{pass_number + 1}.in")
+                input_file = os.path.join(folder, f"pass{pass_number + 1}.in")
                 shutil.copyfile(nextpass, input_file)
             if got.returncode != code:
                 fail(f"{where}, case {number}: exit code {got.returncode}, not {code}")
@@ -290,6 +305,10 @@ def judge(run, name, flags, passes, where):
                 fail(f"{where}, case {number}: judge message {written!r}, not {message!r}...")
             if sent is not None and got.stdout.decode() != sent:
                 fail(f"{where}, case {number}: sent {got.stdout.decode()!r} to the solution, not {sent!r}")
+            scored = os.path.join(feedback, "score.txt")
+            score = open(scored).read() if os.path.exists(scored) else None
+            if this["score"] is not None and score != this["score"]:
+                fail(f"{where}, case {number}: score.txt {score!r}, not {this['score']!r}")
 
 
 def judge_package(read, problem, folder, kind, where, work):
@@ -330,7 +349,10 @@ def check_zip(folder, name, work):
 # Each name's own layouts, as the README's steps make them.
 YAML = {
     ("legacy", "checker"): "validation: custom\n",
+    ("legacy", "scoring"): "validation: custom score\n",
     ("legacy", "interactor"): "validation: custom interactive\n",
+    ("2023-07", "scoring"): "problem_format_version: 2023-07\ntype: scoring\n",
+    ("2025-09", "scoring"): "problem_format_version: 2025-09\ntype: scoring\n",
     ("2023-07", "checker"): "problem_format_version: 2023-07\ntype: pass-fail\n",
     ("2023-07", "interactor"): "problem_format_version: 2023-07\ntype: interactive\n",
     ("2023-07", "multi-pass"): "problem_format_version: 2023-07\ntype: multi-pass\nlimits:\n  validation_passes: 3\n",
