@@ -139,7 +139,8 @@ def problem_type(meta):
             raise Refused(f"`{legacy}` is the old format's and not read here")
     passes = 1
     if "multi-pass" in types:
-        passes = meta.get("limits", {}).get("validation_passes", 2)
+        limits = meta.get("limits") or {}
+        passes = limits.get("validation_passes", 2) if isinstance(limits, dict) else None
         if not isinstance(passes, int) or passes < 2:
             raise Refused(f"validation_passes {passes!r}")
     kind = "multi-pass" if "multi-pass" in types else "interactor" if "interactive" in types \
