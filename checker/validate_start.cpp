@@ -44,7 +44,9 @@ void reportValidation(const Verdict& verdict) {
     platform::exitProcess(protocol::kattis::judgeError);
 }
 
-[[noreturn]] void run(int argc, char** argv, Routine routine, bool answer) {
+}  // namespace
+
+void detail::run(int argc, char** argv, Routine routine, bool answer, const char* fileName) {
     platform::initialise(argc, argv);
     reportWith(reportValidation);
     detail::reset();
@@ -72,7 +74,10 @@ void reportValidation(const Verdict& verdict) {
         if (count == MaxArguments) fault("more than 256 arguments");
         arguments[count++] = item;
     }
-    openPipe(file, platform::standardInputFile(), "standard input", StreamRole::input, false);
+    if (fileName)
+        open(file, fileName, StreamRole::input, FileEnd::atLastByte);
+    else
+        openPipe(file, platform::standardInputFile(), "standard input", StreamRole::input, false);
     routine(Arguments{count, arguments});
     checker::detail::View ahead = checker::detail::look(file);
     if (ahead.count != 0) {
@@ -85,11 +90,9 @@ void reportValidation(const Verdict& verdict) {
     quit(ok, "");
 }
 
-}  // namespace
-
 void fault(std::string_view message) { quit(checkerFailure, Bytes{message.data(), message.size()}); }
 
-void runInputValidator(int argc, char** argv, Routine routine) { run(argc, argv, routine, false); }
-void runAnswerValidator(int argc, char** argv, Routine routine) { run(argc, argv, routine, true); }
+void runInputValidator(int argc, char** argv, Routine routine) { detail::run(argc, argv, routine, false, nullptr); }
+void runAnswerValidator(int argc, char** argv, Routine routine) { detail::run(argc, argv, routine, true, nullptr); }
 
 }  // namespace checker::validate

@@ -7,7 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "checker/validate.h"
+
 namespace checker::validate::detail {
+
+// A validator's run, reading the validated file from `fileName` when it is not null (the
+// tests' way in) and else from standard input.
+[[noreturn]] void run(int argc, char** argv, Routine routine, bool answer, const char* fileName);
 
 // Where the reader stands in lines: the line of the look-ahead (1-based) and the place in
 // the file of that line's first byte. Only a line end moves them, and every LF of a file
