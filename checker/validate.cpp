@@ -201,17 +201,17 @@ constexpr std::size_t Slots = 1024;  // the hash table over `checks`, 0 for a fr
 constinit std::uint16_t slots[Slots]{};
 
 Check& checkAt(const Where& where, std::string_view name, Kind kind, Reach reach) {
-    std::size_t hash = (reinterpret_cast<std::uintptr_t>(where.file_name()) >> 3) * 31 + where.line() * 131 +
-                       where.column();
+    std::size_t hash = (reinterpret_cast<std::uintptr_t>(where.file) >> 3) * 31 + where.line * 131 +
+                       where.column;
     for (std::size_t probe = 0;; ++probe) {
         std::size_t slot = (hash + probe) % Slots;
         if (slots[slot] == 0) {
             if (checkCount == MaxChecks) fault("more checks than the constraints report holds (512)");
             Check& c = checks[checkCount++];
             slots[slot] = static_cast<std::uint16_t>(checkCount);
-            c.file = where.file_name();
-            c.line = where.line();
-            c.column = where.column();
+            c.file = where.file;
+            c.line = where.line;
+            c.column = where.column;
             c.nameLength = static_cast<std::uint8_t>(std::min(name.size(), sizeof c.name));
             std::memcpy(c.name, name.data(), c.nameLength);
             c.kind = kind;
@@ -221,7 +221,7 @@ Check& checkAt(const Where& where, std::string_view name, Kind kind, Reach reach
             return c;
         }
         Check& c = checks[slots[slot] - 1];
-        if (c.line == where.line() && c.column == where.column() && std::strcmp(c.file, where.file_name()) == 0)
+        if (c.line == where.line && c.column == where.column && std::strcmp(c.file, where.file) == 0)
             return c;
     }
 }

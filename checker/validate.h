@@ -13,8 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string_view>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
 #include "checker/bytes.h"
 #include "checker/stream.h"
@@ -22,7 +25,24 @@
 namespace checker::validate {
 
 // Where a check is written in the validator's source: its key in the constraints report.
-using Where = std::source_location;
+struct Where {
+    const char* file;   // the source file, as the compiler names it
+    unsigned line;
+    unsigned column;
+
+    // The place of the call whose default argument this is: the reader's caller. The
+    // standard library's where it has one, else the compiler's own builtins.
+#ifdef __cpp_lib_source_location
+    static constexpr Where current(std::source_location here = std::source_location::current()) {
+        return {here.file_name(), here.line(), here.column()};
+    }
+#else
+    static constexpr Where current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                                   unsigned column = __builtin_COLUMN()) {
+        return {file, line, column};
+    }
+#endif
+};
 
 // The file validated, on standard input.
 extern CheckedStream file;
