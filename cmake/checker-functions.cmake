@@ -349,8 +349,11 @@ function(checker_add_validator_tests validator)
   if(arg_ANSWER)
     set(suffix .ans)
   endif()
+  # Lists reach the script whole: their separators escaped, as the command line splits at
+  # every bare one.
   string(REPLACE ";" "\\;" arguments "${arg_ARGUMENTS}")
-  set(common -DPROGRAM=$<TARGET_FILE:${validator}> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+  string(REPLACE ";" "\\;" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(common -DPROGRAM=$<TARGET_FILE:${validator}> "-DEMULATOR=${emulator}"
              "-DARGUMENTS=${arguments}" -DANSWER=${arg_ANSWER})
   set(valid_files)
   foreach(kind VALID INVALID)
