@@ -636,7 +636,8 @@ RealFault parseReal(std::string_view text, const RealForms& forms, Canonical& c,
     if (c.intCount == 0 && !forms.leadingPoint) return RealFault::leadingPoint;
     if (hasPoint && c.fracCount == 0 && !forms.trailingPoint) return RealFault::trailingPoint;
     if (c.intCount > 1 && c.intDigits[0] == '0') return RealFault::leadingZero;
-    if (c.negative && !forms.negativeZero && significant(c).count == 0) return RealFault::negativeZero;
+    if (c.negative && significant(c).count == 0 && !(hasPoint ? forms.negativeZeroDecimals : forms.negativeZero))
+        return RealFault::negativeZero;
     return RealFault::none;
 }
 
@@ -644,7 +645,7 @@ RealFault parseReal(std::string_view text, const RealForms& forms, Canonical& c,
 Canonical boundOf(std::string_view name, std::string_view text) {
     Canonical c{};
     bool point = false;
-    if (parseReal(text, RealForms{true, false, false, false}, c, point) != RealFault::none || c.intCount > 40) {
+    if (parseReal(text, RealForms{.negativeZero = true, .negativeZeroDecimals = true}, c, point) != RealFault::none || c.intCount > 40) {
         Message m{};
         m.add("a bound of ");
         m.add(name);
@@ -660,7 +661,7 @@ Canonical boundOf(std::string_view name, std::string_view text) {
 int detail::compareReals(std::string_view a, std::string_view b) {
     Canonical ca{}, cb{};
     bool point = false;
-    RealForms any{true, true, true, true};
+    RealForms any{true, true, true, true, true};
     parseReal(a, any, ca, point);
     parseReal(b, any, cb, point);
     return compareCanonical(ca, cb);

@@ -89,7 +89,8 @@ enum class Reach : std::uint8_t {
 
 // The forms of a real beyond `-?(0|[1-9][0-9]*)(\.[0-9]+)?`, each invalid unless named.
 struct RealForms {
-    bool negativeZero = false;   // `-0`, `-0.0`
+    bool negativeZero = false;          // `-0`
+    bool negativeZeroDecimals = false;  // `-0.0`, `-0.00`: a negative zero with a point
     bool exponent = false;       // `1e5`, `2.5E-3`: an e or E and a signed integer
     bool leadingPoint = false;   // `.5`, `-.5`
     bool trailingPoint = false;  // `5.`

@@ -54,7 +54,7 @@ const WordShape wordShapes[] = {{1, 3, &v::lowercase}, {0, 5, &v::digits}, {2, 2
 
 enum Kind { integerStep, blankStep, lineEndStep, realStep, wordStep, runStep, Kinds };
 // A step of the format: its kind and a choice, 0 to 42: the bounds or shape (the choice
-// modulo their count); a real's forms (choice / 5, one bit each); a run's length
+// modulo their count); a real's forms (choice / 5, a bit each: -0, .5, 5., -0.0); a run's length
 // (choice / 6 % 4) and its separator (a line end from 24 on).
 struct Step {
     Kind kind;
@@ -67,6 +67,7 @@ v::RealForms formsOf(unsigned choice) {
     forms.negativeZero = choice & 1;
     forms.leadingPoint = choice & 2;
     forms.trailingPoint = choice & 4;
+    forms.negativeZeroDecimals = choice & 8;
     return forms;
 }
 
@@ -179,7 +180,7 @@ void modelReal(const RealBounds& b, unsigned formChoice) {
     if (point && n.frac.empty() && !forms.trailingPoint) fault();
     if (n.whole.size() > 1 && n.whole[0] == '0') fault();
     bool zero = n.whole.find_first_not_of('0') == std::string::npos && n.frac.find_first_not_of('0') == std::string::npos;
-    if (n.negative && zero && !forms.negativeZero) fault();
+    if (n.negative && zero && !(point ? forms.negativeZeroDecimals : forms.negativeZero)) fault();
     if (compareNumbers(t, b.low) < 0 || compareNumbers(t, b.high) > 0) fault();
     if (n.frac.size() < static_cast<std::size_t>(b.minDecimals) || n.frac.size() > static_cast<std::size_t>(b.maxDecimals))
         fault();
