@@ -14,6 +14,7 @@ namespace detail {
 
 constinit Position position{1, 0};
 const char* reportPath = nullptr;
+constinit Ending ending = Ending::none;
 
 void Message::add(std::string_view piece) {
     std::size_t n = std::min(piece.size(), sizeof bytes - length);
@@ -159,6 +160,7 @@ void rejectAt(std::uint64_t offset, std::string_view message) {
         out[n++] = '\n';
     }
     platform::writeStandard(platform::StandardStream::error, {out, n});
+    ending = Ending::rejected;
     quit(presentationError, "invalid");
 }
 
@@ -235,6 +237,7 @@ void setText(RealText& to, std::string_view text) {
 
 void reset() {
     position = {1, 0};
+    ending = Ending::none;
     checkCount = realCount = 0;
     std::memset(slots, 0, sizeof slots);
 }

@@ -17,7 +17,7 @@ constinit const char* arguments[MaxArguments]{};
 // A rejection has written its message already; a fault's comment is written here. Only a
 // rejection exits 43, so that no fault is taken for an invalid file.
 void reportValidation(const Verdict& verdict) {
-    if (verdict.code == ok) {
+    if (verdict.code == ok && detail::ending == detail::Ending::accepted) {
         if (detail::reportPath) {
             static char report[512 * 256];
             std::size_t length = detail::formatReport(report, sizeof report);
@@ -31,7 +31,11 @@ void reportValidation(const Verdict& verdict) {
         }
         platform::exitProcess(protocol::kattis::accepted);
     }
-    if (verdict.code == presentationError && !verdict.extraOutput) platform::exitProcess(protocol::kattis::rejected);
+    if (detail::ending == detail::Ending::rejected) platform::exitProcess(protocol::kattis::rejected);
+    if (verdict.code != checkerFailure) {
+        detail::ending = detail::Ending::none;
+        quit(checkerFailure, "the routine ended the run itself: a validator's routine returns, or rejects");
+    }
     // The library's own faults (a read that failed) are written in its own language; a
     // validator's message is English, so those are told in one line of their own.
     std::string_view comment = view(verdict.comment);
@@ -87,6 +91,7 @@ void detail::run(int argc, char** argv, Routine routine, bool answer, const char
         m.add(" found");
         detail::rejectAt(checker::detail::consumed(file), m.text());
     }
+    detail::ending = detail::Ending::accepted;
     quit(ok, "");
 }
 

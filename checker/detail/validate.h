@@ -35,6 +35,12 @@ void reset();
 // `room` when it does not fit.
 std::size_t formatReport(char* to, std::size_t room);
 
+// How the run came to `quit`: only a rejection exits 43 and only a run that checked the
+// file's end exits 42, so that a routine that calls `quit` itself, with any code, is taken
+// for a fault of the validator.
+enum class Ending : std::uint8_t { none, rejected, accepted };
+extern Ending ending;
+
 // Ends the run: the file is invalid, with `message` at the byte `offset` of the file.
 [[noreturn]] void rejectAt(std::uint64_t offset, std::string_view message);
 
