@@ -101,6 +101,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
               cmake/checker-functions.cmake
         DESTINATION ${checker_package_dir} COMPONENT development)
+# Validators: their header, the script of checker_add_validator_tests' cases beside the
+# functions, and the merge of their reports.
+install(FILES checker/validate.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
+install(FILES cmake/validator-case.cmake DESTINATION ${checker_package_dir} COMPONENT development)
+install(TARGETS validate-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
 # Debian packages: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME answer-checker)
