@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process.h"
@@ -428,6 +430,130 @@ TEST(Options, AComparisonsOptionsReachEveryForm) {
             EXPECT_TRUE(contains(cms.standardError, "ADMIN_MESSAGE: Wrong answer: line 1, token ")) << cms.standardError;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// The English forms
+
+// "" where every byte of a message is printable ASCII or LF; else the first one that is
+// not, in hexadecimal, and where it stands.
+std::string firstNonAscii(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if ((b < 0x20 || b > 0x7E) && b != '\n') {
+            char shown[48];
+            std::snprintf(shown, sizeof shown, "byte %02X at %zu", b, i);
+            return shown;
+        }
+    }
+    return "";
+}
+
+// The Kattis and CMS forms whose comments are English, read by judges who expect it: every
+// byte they write about a run is printable ASCII, whatever bytes the contestant, the
+// jury's command line or a file's name brings. (The own form's verdict stays the own
+// protocol's, in Russian, whatever the comments' language.)
+TEST(EnglishForms, EveryMessageIsAscii) {
+    enum Kind { kattis, cms };
+    struct Program {
+        const char* path;
+        Kind kind;
+        bool flags;  // takes the tolerance flags
+    } programs[] = {
+        {CHECK_TOKENS_KATTIS, kattis, true}, {CHECK_TOKENS_CMS, cms, false},
+        {CHECK_LINES_KATTIS, kattis, false}, {CHECK_LINES_CMS, cms, false},
+        {NEAR_TOKENS_KATTIS, kattis, true},  {NEAR_TOKENS_CMS, cms, false},
+    };
+    // The contestant's tokens between them hold every byte but the blanks and line ends.
+    std::vector<std::string> outputs{"x\n", "", "x y\n", "x\tq \x0B\x0C y\n"};
+    std::string token;
+    for (int b = 0; b < 256; ++b) {
+        if (b == ' ' || b == '\t' || b == '\n' || b == '\r') continue;
+        token += static_cast<char>(b);
+        if (token.size() == 20) outputs.push_back(std::exchange(token, "") + "\n");
+    }
+    outputs.push_back(token + "\n");
+    const std::string unnamed = "answer\xC3\xA9\xFF";  // a name that is not ASCII
+    struct EnglishCall {
+        std::string output;
+        std::vector<std::string> arguments;  // "I", "A", "O", "F" stand for the input, answer, output, folder
+        bool kattisOnly = false;
+        bool withFlags = false;
+    };
+    std::vector<EnglishCall> calls;
+    for (const std::string& output : outputs) calls.push_back({output, {}});
+    calls.push_back({"x\n", {"I"}});                                       // a wrong call
+    calls.push_back({"x\n", {"I", unnamed, "F"}});                         // no answer file
+    calls.push_back({"x\n", {"I", "A", "F", "\xC3\xA9t\xFF"}, true});      // a refused flag
+    calls.push_back({"x\n", {"I", "A", "F", "float_tolerance"}, true, true});
+    calls.push_back({"x\n", {"I", "A", "F", "float_tolerance", "1\xC3\xA9"}, true, true});
+    for (const Program& program : programs) {
+        for (const EnglishCall& call : calls) {
+            if (call.kattisOnly && program.kind != kattis) continue;
+            if (call.withFlags && !program.flags) continue;
+            TempDir dir;
+            fs::create_directory(dir.path("feedback"));
+            std::string input = dir.write("in", ""), answer = dir.write("answer", "x\n"),
+                        output = dir.write("out", call.output);
+            std::vector<std::string> arguments;
+            if (call.arguments.empty()) {
+                if (program.kind == kattis) arguments = {input, answer, dir.path("feedback")};
+                if (program.kind == cms) arguments = {input, answer, output};
+            } else {
+                for (std::string argument : call.arguments) {
+                    if (argument == "I") argument = input;
+                    if (argument == "A") argument = answer;
+                    if (argument == "F") argument = program.kind == kattis ? dir.path("feedback") : output;
+                    if (argument == unnamed) argument = dir.path(unnamed);
+                    arguments.push_back(argument);
+                }
+            }
+            SCOPED_TRACE(testing::Message() << program.path << " with " << arguments.size() << " arguments, output "
+                                            << testing::PrintToString(call.output));
+            ProcessRun run = runProgram(program.path, arguments, {.standardInput = output.c_str()});
+            EXPECT_NE(run.exitCode, -1);
+            EXPECT_EQ(firstNonAscii(run.standardError), "") << run.standardError;
+            EXPECT_EQ(firstNonAscii(run.standardOutput), "") << run.standardOutput;
+            std::string judgeMessage = dir.read("feedback/judgemessage.txt");
+            EXPECT_EQ(firstNonAscii(judgeMessage), "") << judgeMessage;
+            EXPECT_EQ(run.standardError.find('\r'), std::string::npos);
+            if (program.kind == kattis) {
+                EXPECT_EQ(judgeMessage.find('\r'), std::string::npos);
+            }
+        }
+    }
+}
+
+// What the English forms quote of the jury's command line, a flag or a file's name, they
+// show as the comments show a contestant's bytes; the Russian forms keep the bytes.
+TEST(EnglishForms, AQuotedFlagOrNameShowsItsBytesEscaped) {
+    TempDir dir;
+    fs::create_directory(dir.path("feedback"));
+    std::string input = dir.write("in", ""), answer = dir.write("answer", "x\n"), output = dir.write("out", "x\n");
+    const std::string missing = dir.path("answer\xC3\xA9\x7F");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{input, answer, dir.path("feedback"), "\xC3\xA9t\x01"}, "Checker failure: unknown flag \\xC3\\xA9t\\x01\n"},
+        {{input, answer, dir.path("feedback"), "float_tolerance", "1\xFF"},
+         "Checker failure: the flag's value is no finite number: 1\\xFF\n"},
+        {{input, missing, dir.path("feedback")},
+         "Checker failure: no answer file (" + dir.path("answer") + "\\xC3\\xA9\\x7F)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ProcessRun run = runProgram(CHECK_TOKENS_KATTIS, c.arguments, {.standardInput = output.c_str()});
+        EXPECT_EQ(run.exitCode, judgeError);
+        EXPECT_EQ(run.standardError, c.message);
+        EXPECT_EQ(dir.read("feedback/judgemessage.txt"), c.message);
+    }
+    ProcessRun cms = runProgram(CHECK_TOKENS_CMS, {input, missing, output});
+    EXPECT_EQ(cms.standardError, "Checker failure: no answer file (" + dir.path("answer") + "\\xC3\\xA9\\x7F)\n");
+    // In Russian the name stands as its bytes, which the judge message shows as a screen does.
+    ProcessRun russian = runProgram(QUIT_PROBE_KATTIS, {input, dir.path("answer\xE0"), dir.path("feedback")},
+                                    {.standardInput = output.c_str()});
+    EXPECT_EQ(russian.standardError, "ОШИБКА Отсутствует файл ответа (" + dir.path("answer") + "р)\n");
 }
 
 }  // namespace
