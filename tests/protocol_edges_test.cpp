@@ -338,7 +338,8 @@ TEST(Passes, ANextPassWhereNoneRunsIsACheckerFailure) {
 // Options a form is built with
 
 // CMS passes no options: the maximum of points is built into each CMS form, the least and
-// the largest alike. The quit probe's code is 6 plus the points.
+// the largest alike, and so is showing the comment (the largest's). The quit probe's
+// code is 6 plus the points.
 TEST(Options, TheLeastAndTheLargestMaximumOfPoints) {
     const std::string beyond = "ОШИБКА Число баллов вне пределов от 0 до наибольшего\n";
     struct Case {
@@ -346,26 +347,30 @@ TEST(Options, TheLeastAndTheLargestMaximumOfPoints) {
         int code;
         int exitCode;
         std::string score;
-        std::string message;
+        std::string message;  // the first line of standard error
     } cases[] = {
         {QUIT_PROBE_MAX1_CMS, 6, 0, "0.0\n", "translate:partial\n"},
         {QUIT_PROBE_MAX1_CMS, 7, 0, "1.0\n", "translate:partial\n"},
         {QUIT_PROBE_MAX1_CMS, 8, evaluationError, "", beyond},
-        {QUIT_PROBE_MAX121_CMS, 7, 0, "0.008264463\n", "translate:partial\n"},
-        {QUIT_PROBE_MAX121_CMS, 66, 0, "0.495867769\n", "translate:partial\n"},
-        {QUIT_PROBE_MAX121_CMS, 126, 0, "0.991735537\n", "translate:partial\n"},
-        {QUIT_PROBE_MAX121_CMS, 127, 0, "1.0\n", "translate:partial\n"},
-        {QUIT_PROBE_MAX121_CMS, 0, 0, "1.0\n", "translate:success\n"},
+        {QUIT_PROBE_MAX121_CMS, 7, 0, "0.008264463\n", "PC1 Частично верный ответ x\n"},
+        {QUIT_PROBE_MAX121_CMS, 66, 0, "0.495867769\n", "PC60 Частично верный ответ x\n"},
+        {QUIT_PROBE_MAX121_CMS, 126, 0, "0.991735537\n", "PC120 Частично верный ответ x\n"},
+        {QUIT_PROBE_MAX121_CMS, 127, 0, "1.0\n", "PC121 Частично верный ответ x\n"},
+        {QUIT_PROBE_MAX121_CMS, 0, 0, "1.0\n", "ok x\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.program << ", code " << c.code);
         TempDir dir;
-        ProcessRun run = runProgram(c.program, {dir.write("in", std::to_string(c.code) + "\n"), dir.write("answer", ""),
-                                                dir.write("out", "")});
+        ProcessRun run = runProgram(c.program, {dir.write("in", std::to_string(c.code) + "\nx"),
+                                                dir.write("answer", ""), dir.write("out", "")});
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.standardOutput, c.score);
         EXPECT_EQ(run.standardError.substr(0, run.standardError.find('\n') + 1), c.message);
     }
+    // The whole checker's own form judges as every run does.
+    TempDir dir;
+    ProcessRun own = runProgram(QUIT_PROBE_MAX121, {dir.write("in", "127\n"), dir.write("out", ""), dir.write("answer", "")});
+    EXPECT_EQ(own.exitCode, 127);
 }
 
 // The interactor's CMS form carries both CMS options: partial credit scored against its
