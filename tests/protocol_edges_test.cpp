@@ -34,7 +34,6 @@ std::vector<std::string> listing(const std::string& folder) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// ---------------------------------------------------------------------------------------
 // Command lines
 
 // One form, called with the first `count` of its longest call's arguments, in a folder
@@ -156,7 +155,6 @@ TEST(CommandLines, EveryFormAtEveryLength) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
 // Pass files
 
 // What the feedback folder holds before a pass and after it; "-" for a file that is not
@@ -192,6 +190,7 @@ TEST(Passes, EveryPassFileState) {
         std::string judgeMessage;
         Folder after;
         bool scored = false;
+        std::string output = "";  // the solution's
     } cases[] = {
         {"the first pass", "0\nnone\n", {none, none}, accepted, "ok pass 1\n", {none, none}},
         {"a later pass", "0\nnone\n", {"2\n", none}, accepted, "ok pass 2\n", {"2\n", none}},
@@ -211,6 +210,9 @@ TEST(Passes, EveryPassFileState) {
         // A next pass asked for through the library: its input, and the pass after this.
         {"a next pass", "0\nnext\n", {none, none}, accepted, "ok pass 1\n", {"2\n", "next\n"}},
         {"a next pass after pass 5", "0\nnext\n", {"5\n", "old\n"}, accepted, "ok pass 5\n", {"6\n", "next\n"}},
+        // ... which the end-of-output test may still turn into a rejection: then no next pass.
+        {"a next pass beside extra output", "0\nnext\n", {"5\n", "old\n"}, rejected,
+         "PE Неверный формат вывода Лишняя информация в выходном файле\n", {"5\n", none}, false, "junk\n"},
         // nextpass.in written by the checker itself: another pass when it accepts, a judge
         // error beside every other verdict.
         {"written, accepted", "0\nwrite feedback/nextpass.in\n", {none, none}, accepted, "ok pass 1\n",
@@ -234,7 +236,7 @@ TEST(Passes, EveryPassFileState) {
             fs::create_directory(dir.path("feedback"));
             dir.write("in", c.input);
             dir.write("answer", "");
-            std::string output = dir.write("out", "");
+            std::string output = dir.write("out", c.output);
             put(dir, "feedback/pass.txt", c.before.pass);
             put(dir, "feedback/nextpass.in", c.before.nextPass);
             ProcessRun run = runProgram(program, {"in", "answer", "feedback/"},
@@ -334,7 +336,6 @@ TEST(Passes, ANextPassWhereNoneRunsIsACheckerFailure) {
     EXPECT_EQ(cms.standardError, "ОШИБКА " + message + "\n");
 }
 
-// ---------------------------------------------------------------------------------------
 // Options a form is built with
 
 // CMS passes no options: the maximum of points is built into each CMS form, the least and
@@ -437,7 +438,6 @@ TEST(Options, AComparisonsOptionsReachEveryForm) {
     }
 }
 
-// ---------------------------------------------------------------------------------------
 // The English forms
 
 // "" where every byte of a message is printable ASCII or LF; else the first one that is
@@ -481,7 +481,9 @@ TEST(EnglishForms, EveryMessageIsAscii) {
     const std::string unnamed = "answer\xC3\xA9\xFF";  // a name that is not ASCII
     struct EnglishCall {
         std::string output;
-        std::vector<std::string> arguments;  // "I", "A", "O", "F" stand for the input, answer, output, folder
+        // "I", "A" and "F" stand for the input, the answer and the feedback folder (CMS: the
+        // output); none, for the form's own call.
+        std::vector<std::string> arguments;
         bool kattisOnly = false;
         bool withFlags = false;
     };
