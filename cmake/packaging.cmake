@@ -1,6 +1,6 @@
 # What `cmake --install` puts where, and the Debian packages that CPack makes of it.
 #
-# Two components: `programs` (the ten programs, run-interactor's installed from runner/,
+# Two components: `programs` (the eleven programs, run-interactor's installed from runner/,
 # the registration folders and zips and the man pages) for the machines that judge, and `development` (the headers, the static
 # libraries, the CMake package) for a jury that writes the next checker. A new checker's CMakeLists.txt then needs only
 #     find_package(checker REQUIRED)

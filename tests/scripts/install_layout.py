@@ -20,7 +20,7 @@ import sys
 cmake, build, work, bindir, mandir, datadir, gzipped = sys.argv[1:8]
 
 PROGRAMS = ["check", "check-kattis", "check-cms", "check-tokens", "check-tokens-kattis", "check-tokens-cms",
-            "check-lines", "check-lines-kattis", "check-lines-cms", "run-interactor"]
+            "check-lines", "check-lines-kattis", "check-lines-cms", "run-interactor", "validate-report"]
 PAGES = ["check", "check-tokens", "check-lines", "run-interactor"]
 REGISTERED = ["check", "check-tokens", "check-lines"]
 
