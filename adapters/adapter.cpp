@@ -88,7 +88,19 @@ bool opensForReading(const char* name) {
 void requireAnswerFile(const char* answer) {
     if (opensForReading(answer)) return;
     checker::Text message = checker::makeText(inLanguage(noAnswerFile));
-    checker::append(message, platform::shownName(answer));
+    std::string_view name = platform::shownName(answer);
+    if (!inEnglish) {
+        checker::append(message, name);
+    } else {
+        // Judges who read English read ASCII: the name's other bytes as \xHH, as the
+        // comments show a contestant's, so that none looks like another.
+        constexpr char hex[] = "0123456789ABCDEF";
+        for (char c : name) {
+            auto b = static_cast<unsigned char>(c);
+            const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 15]};
+            checker::append(message, b >= 0x20 && b <= 0x7E ? std::string_view{&c, 1} : std::string_view{escaped, 4});
+        }
+    }
     checker::append(message, ")");
     checker::quit(checker::checkerFailure, message);
 }

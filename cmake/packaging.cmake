@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian packages that CPack makes of it.
 #
-# Two components: `programs` (the nine programs, the registration folders and zips and the
-# man pages) for the machines that judge, and `development` (the headers, the static
+# Two components: `programs` (the eleven programs, run-interactor's installed from runner/,
+# the registration folders and zips and the man pages) for the machines that judge, and `development` (the headers, the static
 # libraries, the CMake package) for a jury that writes the next checker. A new checker's CMakeLists.txt then needs only
 #     find_package(checker REQUIRED)
 #     checker_add_checker(<name> ROUTINE ... HEADER ... SOURCES ...)
@@ -104,6 +104,11 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
               cmake/checker-functions.cmake
         DESTINATION ${checker_package_dir} COMPONENT development)
+# Validators: their header, the script of checker_add_validator_tests' cases beside the
+# functions, and the merge of their reports.
+install(FILES checker/validate.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
+install(FILES cmake/validator-case.cmake DESTINATION ${checker_package_dir} COMPONENT development)
+install(TARGETS validate-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
 # Debian packages: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME answer-checker)
@@ -124,7 +129,8 @@ verdict by exit code and result file; check-kattis and check-cms speak the
 Kattis (DOMjudge) and CMS protocols. The ready checkers check-tokens and
 check-lines compare token by token and line by line as the judging systems'
 default comparators do, with their forms check-tokens-kattis,
-check-tokens-cms, check-lines-kattis and check-lines-cms. Each Kattis form is
+check-tokens-cms, check-lines-kattis and check-lines-cms. run-interactor runs
+an interactor with a solution as the judging systems connect them. Each Kattis form is
 also ready to register, under /usr/share/answer-checker: a problem package
 folder and a DOMjudge zip. Every program is linked statically and needs
 nothing beside it.]])

@@ -181,9 +181,10 @@ std::string lineHolding(const std::string& readme, const std::string& text) {
 TEST(AnswerChecker, SamplesGiveTheVerdictsTheirReadmeShows) {
     const std::filesystem::path examples = EXAMPLES_DIR;
     std::set<std::string> folders;
-    // interactive/ holds the interactors' examples, no sample test of this checker.
+    // interactive/ and validators/ hold the interactors' and validators' examples, no
+    // sample test of this checker.
     for (const auto& entry : std::filesystem::directory_iterator(examples))
-        if (entry.is_directory() && entry.path().filename() != "interactive")
+        if (entry.is_directory() && entry.path().filename() != "interactive" && entry.path().filename() != "validators")
             folders.insert(entry.path().filename().string());
     std::set<std::string> known;
     for (const Sample& s : samples) known.insert(s.folder);

@@ -4,7 +4,7 @@ set -euo pipefail
 . .ci/lib.sh
 need_packages cmake clang libclang-rt-14-dev make libgtest-dev python3
 harnesses=(readers run script readers_plain run_plain script_plain script_tiny compare compare_plain real real_plain
-  chunks)
+  validate validate_plain chunks)
 # The harnesses whose inputs must cross a whole read block of the stream (512 KiB): their
 # run's corpus starts with a few inputs past it, made below, and inputs of any length up
 # to the largest are tried from the start, since libFuzzer left to grow them by itself

@@ -11,4 +11,5 @@ ctest --test-dir build-plain --output-on-failure --no-tests=error -j 4
 # The benchmark itself is run by hand (bench/run.sh); here only its scripts must parse.
 bash -n bench/run.sh
 bash -n bench/interaction.sh
+bash -n bench/validators.sh
 python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read(), sys.argv[1])' bench/report.py

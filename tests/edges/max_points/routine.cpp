@@ -1,0 +1,3 @@
+#include "routine.h"
+
+void routine() { for (;;) {} }
