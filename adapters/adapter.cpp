@@ -10,9 +10,6 @@
 namespace adapters {
 namespace {
 
-constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
-constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
-
 // The verdict in English words; a partial credit's points after it.
 Utf8 englishVerdict(const checker::Verdict& verdict) {
     Utf8 words{};
@@ -33,24 +30,20 @@ Utf8 englishVerdict(const checker::Verdict& verdict) {
 
 }  // namespace
 
-bool inEnglish = false;
-
 void Utf8::add(std::string_view ascii) {
     std::size_t taken = std::min(ascii.size(), sizeof bytes - length);
     std::copy_n(ascii.data(), taken, bytes + length);
     length += taken;
 }
 
-void Utf8::addShown(std::string_view text, const Form& form) {
-    constexpr char hex[] = "0123456789ABCDEF";
+void Utf8::addShown(std::string_view text, const MessageShape& form) {
     for (std::size_t i = 0; i < text.size() && length + 4 <= sizeof bytes; ++i) {
         auto byte = static_cast<unsigned char>(text[i]);
         char32_t shown = platform::shownCharacter(byte);
         if (form.oneLine && platform::actsOnScreen(byte)) {
             bytes[length++] = ' ';
         } else if (shown >= form.refusedFirst && shown <= form.refusedLast) {
-            const char escaped[] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
-            add({escaped, sizeof escaped});
+            add(checker::escaped(byte));
         } else {
             std::string_view one = text.substr(i, 1);
             length += platform::renderUtf8(one, bytes + length, sizeof bytes - length);
@@ -58,8 +51,8 @@ void Utf8::addShown(std::string_view text, const Form& form) {
     }
 }
 
-Utf8 describe(const checker::Verdict& verdict, const Form& form) {
-    if (inEnglish) {
+Utf8 describe(const checker::Verdict& verdict, const MessageShape& form) {
+    if (checker::language == checker::Language::english) {
         // What the library says of extra output is its own Russian text.
         Utf8 message = englishVerdict(verdict);
         if (verdict.extraOutput) {
@@ -78,21 +71,6 @@ Utf8 describe(const checker::Verdict& verdict, const Form& form) {
     return message;
 }
 
-bool opensForReading(const char* name) {
-    platform::File file{};
-    if (!platform::openForReading(file, name)) return false;
-    platform::closeFile(file);
-    return true;
-}
-
-void requireAnswerFile(const char* answer) {
-    if (opensForReading(answer)) return;
-    checker::Text message = checker::makeText(inLanguage(noAnswerFile));
-    checker::append(message, platform::shownName(answer));
-    checker::append(message, ")");
-    checker::quit(checker::checkerFailure, message);
-}
-
 bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {
     std::size_t length = std::strlen(folder);
     bool slash = length > 0 && folder[length - 1] == '/';
@@ -102,27 +80,6 @@ bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file)
     std::memcpy(path + length, file.data(), file.size());
     path[length + file.size()] = '\0';
     return true;
-}
-
-[[noreturn]] void kattis_protocol::judgeErrorWith(const checker::Verdict& verdict, const char* judgeMessageFile,
-                                                bool append) {
-    Utf8 message = describe(verdict, judgeMessageForm);
-    message.add("\n");
-    platform::writeStandard(platform::StandardStream::error, message.view());
-    if (*judgeMessageFile != '\0') {
-        if (append)
-            platform::appendToFile(judgeMessageFile, message.view());
-        else
-            platform::writeNewFile(judgeMessageFile, message.view());
-    }
-    platform::exitProcess(judgeError);
-}
-
-checker::Text kattis_protocol::scoreLine(int points) {
-    checker::Text text{};
-    checker::appendDecimal(text, points);
-    checker::append(text, ".0\n");
-    return text;
 }
 
 }  // namespace adapters

@@ -1,9 +1,13 @@
-// The CMS checker:
+// CMS: a checker, and a manager of the Communication task type for one solution process,
+// each a form of the same routine.
 //     checker input correct_output contestant_output
-// Standard output gets one line, the score from 0.0 to 1.0; standard error one line, the
-// message for the contestant, `translate:success`, `translate:wrong` or
-// `translate:partial` unless the comment is to be shown. A checker failure exits
-// non-zero, which CMS takes for an evaluation error.
+//     manager from_solution to_solution <input
+// Standard output gets one line, the score from 0.0 to 1.0; standard error the message
+// for the contestant, `translate:success`, `translate:wrong` or `translate:partial` unless
+// the comment is to be shown, then the admins' line. A checker failure exits non-zero,
+// which CMS takes for an evaluation error. The manager has no answer file; the sandbox
+// opens the solution's ends of the two FIFOs, its standard input first, so the manager
+// opens `to_solution` first and `from_solution` second.
 #pragma once
 
 #include "checker/startup.h"
@@ -20,10 +24,7 @@ struct Options {
 // The whole run of a checker built on `routine`; never returns.
 [[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, Options options);
 
-// Chooses CMS's report with `options` for a start-up of CMS's, the checker's or an
-// interactive manager's, which reports as the checker does: the score on standard output,
-// the contestant's line and the admins' on standard error. A maximum of points outside 0
-// to 121 ends the run as a checker failure. Call it after `platform::initialise`.
-void reportIn(Options options);
+// The whole run of an interactor built on `routine`; never returns.
+[[noreturn]] void runInteractor(int argc, char** argv, checker::CheckerRoutine routine, Options options);
 
 }  // namespace adapters::cms

@@ -10,9 +10,18 @@
 namespace checker {
 namespace {
 
-constexpr std::string_view synopsis = " <input file> <output file> <answer file> [<result file>]";
 constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
-constexpr Cp866 noVerdict{"Программа проверки завершилась без вердикта"};
+constexpr Cp866 noVerdictInRussian{"Программа проверки завершилась без вердикта"};
+constexpr Message noVerdict{noVerdictInRussian, "the checker ended without a verdict"};
+constexpr Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
+constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
+constexpr Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
+constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
+constexpr Cp866 noChannelInRussian{"Не открывается канал "};
+constexpr Message noChannel{noChannelInRussian, "a channel does not open: "};
+
+// The name that standard input is opened by as a file.
+constexpr char standardInputName[] = "/dev/stdin";
 
 constinit Text programName{};  // set only on a wrong call: the program's file name and the synopsis
 
@@ -23,46 +32,140 @@ std::string_view fileNameOf(std::string_view path) {
     return path;
 }
 
-[[noreturn]] void usageFailure() {
+const char* argumentOf(const StreamForm& stream) { return platform::argument(stream.argument); }
+
+[[noreturn]] void channelFailure(const char* name) {
+    Text comment = makeText(inLanguage(noChannel));
+    append(comment, platform::shownName(name));
+    quit(checkerFailure, comment);
+}
+
+// The command line: the count, the protocol's own steps, the result file's name.
+void checkCall(const Form& form) {
+    if (form.beforeCount) form.beforeCount();
+    int count = platform::argumentCount();
+    if (count < form.fewestArguments || (form.mostArguments != AnyCount && count > form.mostArguments))
+        refuseCall(form);
+    if (form.nonEmptyArgument != 0 && *platform::argument(form.nonEmptyArgument) == '\0') refuseCall(form);
+    if (form.afterCount) form.afterCount();
+    resultFileName = form.resultArgument != 0 && count >= form.resultArgument ? platform::argument(form.resultArgument)
+                                                                              : nullptr;
+}
+
+// What must hold before any stream is opened: a judging system's files that the protocol
+// requires, tested first so that a fault in them is the jury's and not a missing output.
+void checkFiles(const Form& form) {
+    // The checker would take an output it cannot open for a missing one, and reject it:
+    // with standard input closed, or no /dev in the sandbox, no output was given at all.
+    if (form.output.opening == Opening::standardInputFile && !opensForReading(standardInputName))
+        quit(checkerFailure, inLanguage(noStandardInput));
+    if (form.answerRequired) {
+        const char* answerName = argumentOf(form.answer);
+        if (!opensForReading(answerName)) {
+            Text message = makeText(inLanguage(noAnswerFile));
+            append(message, platform::shownName(answerName));
+            append(message, ")");
+            quit(checkerFailure, message);
+        }
+    }
+}
+
+// Opens one stream of the form; `peer` is the form's, for a stream from the peer.
+void openStream(CheckedStream& stream, const StreamForm& how, StreamRole role, const Form& form) {
+    switch (how.opening) {
+    case Opening::empty: openEmpty(stream, role == answer ? "answer" : role == input ? "input" : "output", role); break;
+    case Opening::namedFile: open(stream, argumentOf(how), role, form.rule); break;
+    case Opening::standardInput: openPipe(stream, platform::standardInputFile(), "stdin", role); break;
+    case Opening::standardInputFile: open(stream, standardInputName, role, form.rule); break;
+    case Opening::fromPeer:
+        if (how.argument == 0) {
+            openPipe(stream, platform::standardInputFile(), "stdin", role, form.peer);
+        } else {
+            platform::File file{};
+            if (!platform::openForReading(file, argumentOf(how))) channelFailure(argumentOf(how));
+            openPipe(stream, file, argumentOf(how), role, form.peer);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+constinit Language language = Language::russian;
+
+bool opensForReading(const char* name) {
+    platform::File file{};
+    if (!platform::openForReading(file, name)) return false;
+    platform::closeFile(file);
+    return true;
+}
+
+void refuseCall(const Form& form) {
+    if (!form.namesProgram) quit(checkerFailure, inLanguage(form.usage));
     programName = makeText(fileNameOf(platform::shownName(platform::argument(0))));
-    append(programName, synopsis);
+    append(programName, form.synopsis);
     Text comment = makeText(usageSentence);
     append(comment, "\r\n");
     append(comment, view(programName));
     quit(checkerFailure, comment);
 }
 
-void openStreams(const char* inputName, const char* outputName, const char* answerName, FileEnd rule) {
-    open(inputStream, inputName, input, rule);
-    open(outputStream, outputName, output, rule);
-    open(answerStream, answerName, answer, rule);
+constinit const Form* detail::runForm = nullptr;
+
+void start(const Form& form) {
+    detail::runForm = &form;
+    reportWith(form.report);
+    checkCall(form);
+    checkFiles(form);
+    if (form.sending == Sending::fifoFirst) {
+        platform::File to{};
+        const char* name = platform::argument(form.sendTo);
+        if (!platform::openForWriting(to, name)) channelFailure(name);
+        form.peer->connect(*form.peer->stream, to);
+    }
+    openStream(inputStream, form.input, input, form);
+    openStream(outputStream, form.output, output, form);
+    openStream(answerStream, form.answer, answer, form);
+    if (form.afterOpening) form.afterOpening();
+    if (form.sending == Sending::standardOutput) form.peer->connect(*form.peer->stream, platform::standardOutputFile());
 }
 
-[[noreturn]] void runRoutine(CheckerRoutine routine) {
+void run(const Form& form, int argc, char** argv, CheckerRoutine routine) {
+    platform::initialise(argc, argv);
+    start(form);
     routine();
-    quit(checkerFailure, makeText(noVerdict));
+    quit(checkerFailure, inLanguage(noVerdict));
 }
 
-}  // namespace
-
-void initChecker(FileEnd rule) {
-    int count = platform::argumentCount();
-    if (count != 3 && count != 4) usageFailure();
-    resultFileName = count == 4 ? platform::argument(4) : nullptr;
-    openStreams(platform::argument(1), platform::argument(2), platform::argument(3), rule);
+// The own protocol's checkers: the three files named, an optional result file.
+constexpr Form ownCheckerWith(FileEnd rule) {
+    return {.fewestArguments = 3,
+            .mostArguments = 4,
+            .nonEmptyArgument = 0,
+            .resultArgument = 4,
+            .namesProgram = true,
+            .synopsis = " <input file> <output file> <answer file> [<result file>]",
+            .usage = {},
+            .input = {Opening::namedFile, 1},
+            .output = {Opening::namedFile, 2},
+            .answer = {Opening::namedFile, 3},
+            .rule = rule,
+            .answerRequired = false,
+            .sending = Sending::none,
+            .sendTo = 0,
+            .peer = nullptr,
+            .passes = false,
+            .report = ownReport,
+            .beforeCount = nullptr,
+            .afterCount = nullptr,
+            .afterOpening = nullptr};
 }
+
+constinit const Form ownChecker = ownCheckerWith(FileEnd::atMarker);
+constinit const Form ownComparison = ownCheckerWith(FileEnd::atLastByte);
 
 void runChecker(int argc, char** argv, CheckerRoutine routine, FileEnd rule) {
-    platform::initialise(argc, argv);
-    initChecker(rule);
-    runRoutine(routine);
-}
-
-void runOver(const char* inputName, const char* outputName, const char* answerName, CheckerRoutine routine,
-             FileEnd rule) {
-    resultFileName = nullptr;
-    openStreams(inputName, outputName, answerName, rule);
-    runRoutine(routine);
+    run(rule == FileEnd::atMarker ? ownChecker : ownComparison, argc, argv, routine);
 }
 
 }  // namespace checker

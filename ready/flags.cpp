@@ -11,13 +11,8 @@ constexpr checker::Cp866 unknownFlag{"Неизвестный флаг "};
 constexpr checker::Cp866 missingValue{"Нет значения после флага "};
 constexpr checker::Cp866 badValue{"Значение флага не конечное число: "};
 
-// The message in the comments' language.
-struct Message {
-    std::string_view russian, english;
-};
-
-[[noreturn]] void refuse(const Message& message, std::string_view what) {
-    checker::Text text = checker::makeText(language == Language::english ? message.english : message.russian);
+[[noreturn]] void refuse(const checker::Message& message, std::string_view what) {
+    checker::Text text = checker::makeText(checker::inLanguage(message));
     checker::append(text, what);
     checker::quit(checker::checkerFailure, text);
 }

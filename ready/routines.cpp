@@ -5,7 +5,6 @@
 namespace ready {
 
 constinit checker::TokenOptions options = checker::DefaultTokenOptions;
-constinit Language language = Language::russian;
 
 namespace {
 

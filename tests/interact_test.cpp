@@ -18,13 +18,15 @@ namespace {
 
 std::string held() { return {reinterpret_cast<const char*>(checker::toSolution.bytes), checker::toSolution.held}; }
 
-// The solution's output over a fake file, read as it arrives, and the stream to it.
+// The solution's output over a fake file, read as it arrives, and the stream to it, as
+// the interactor's form connects them.
 void openInteraction(const std::string& solutionOutput) {
+    checker::detail::runForm = &checker::ownInteractor;
     fake::addFile("from", {solutionOutput});
     platform::File from{};
     ASSERT_TRUE(platform::openForReading(from, "from"));
-    checker::openPipe(checker::outputStream, from, "stdin", checker::output, true);
-    checker::openToSolution(checker::toSolution, platform::standardOutputFile());
+    checker::openPipe(checker::outputStream, from, "stdin", checker::output, &checker::solutionPeer);
+    checker::solutionPeer.connect(checker::toSolution, platform::standardOutputFile());
 }
 
 // Nothing goes out before a read of the solution's output may wait, all of it then in
@@ -112,10 +114,11 @@ TEST(ToSolution, DecimalsOutOfRangeAreACheckerFailure) {
 // An interactor's routine that comes back without a verdict is the checker's fault, and
 // what it wrote still goes out.
 TEST(ToSolution, ARoutineThatReturnsIsACheckerFailure) {
-    fake::reset({"interactor"});
+    fake::reset({"interactor", "in", "ans"});
+    fake::addFile("in", {""});
+    fake::addFile("ans", {""});
     auto run = runInProcess([] {
-        openInteraction("");
-        checker::runInteraction([] { checker::writeLine(checker::toSolution, "bye"); });
+        checker::run(checker::ownInteractor, 0, nullptr, [] { checker::writeLine(checker::toSolution, "bye"); });
     });
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(fake::record().sent, "bye\n");

@@ -34,22 +34,42 @@ InProcessRun startUp(const std::vector<std::string>& arguments) {
     fake::reset(arguments);
     for (std::size_t k = 1; k < arguments.size(); ++k) fake::addFile(arguments[k], {"x"});
     return runInProcess([] {
-        initChecker();
+        start(ownChecker);
         quit(wrongAnswer, makeText("started"));
     });
 }
 
-// Another protocol's start-up: the three files opened in order, and no result file,
+// Another protocol's form: the three files opened in order, and no result file,
 // whatever name was left from before.
-TEST(StartUp, RunOverOpensTheThreeFilesWithNoResultFile) {
-    fake::reset({"adapter"});
+TEST(StartUp, AFormWithoutAResultFileOpensTheThreeFilesAndNamesNone) {
+    constexpr Form adapterLike{.fewestArguments = 3,
+                               .mostArguments = 3,
+                               .nonEmptyArgument = 0,
+                               .resultArgument = 0,
+                               .namesProgram = false,
+                               .synopsis = {},
+                               .usage = {"usage", "usage"},
+                               .input = {Opening::namedFile, 1},
+                               .output = {Opening::namedFile, 2},
+                               .answer = {Opening::namedFile, 3},
+                               .rule = FileEnd::atLastByte,
+                               .answerRequired = true,
+                               .sending = Sending::none,
+                               .sendTo = 0,
+                               .peer = nullptr,
+                               .passes = false,
+                               .report = ownReport,
+                               .beforeCount = nullptr,
+                               .afterCount = nullptr,
+                               .afterOpening = nullptr};
+    fake::reset({"adapter", "in", "out", "ans"});
     for (const char* name : {"in", "out", "ans"}) fake::addFile(name, {""});
-    InProcessRun run = runInProcess([] {
+    InProcessRun run = runInProcess([&] {
         resultFileName = "res";
-        runOver("in", "out", "ans", [] { quit(wrongAnswer, makeText("told")); });
+        checker::run(adapterLike, 0, nullptr, [] { quit(wrongAnswer, makeText("told")); });
     });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.opens, 3);
+    EXPECT_EQ(run.opens, 4);  // the answer file's test, then the three streams
     EXPECT_TRUE(run.written.empty());
     EXPECT_EQ(run.console, "{12}" + cp866("WA Неверный ответ") + "{7} told \r\n");
 }
@@ -108,14 +128,14 @@ TEST(StartUp, AMissingOutputFileIsAPresentationError) {
     fake::reset({"check", "in", "team/out.txt", "ans", "res"});
     fake::addFile("in", {"x"});
     fake::addFile("ans", {"x"});
-    InProcessRun inFile = runInProcess([] { initChecker(); });
+    InProcessRun inFile = runInProcess([] { start(ownChecker); });
     EXPECT_EQ(inFile.console, "");
     EXPECT_EQ(inFile.exitCode, 0);
     EXPECT_EQ(inFile.written["res"], testing_support::resultLines("2", pe, missing));
     EXPECT_EQ(inFile.opens, 1);
 
     fake::reset({"check", "in", "team/out.txt", "ans"});
-    InProcessRun onConsole = runInProcess([] { initChecker(); });
+    InProcessRun onConsole = runInProcess([] { start(ownChecker); });
     EXPECT_EQ(onConsole.console, "{12}" + pe + "{7} " + missing + " \r\n");
     EXPECT_EQ(onConsole.exitCode, 2);
 }
@@ -132,7 +152,7 @@ TEST(StartUp, MissingInputAndAnswerFilesReadAsEmpty) {
         if (c.answerPresent) fake::addFile("ans", {"a"});
         bool inputEmpty = false, answerEmpty = false;
         InProcessRun run = runInProcess([&] {
-            initChecker();
+            start(ownChecker);
             inputEmpty = isAtEnd(inputStream);
             answerEmpty = isAtEnd(answerStream);
             quit(ok, {});
@@ -152,7 +172,7 @@ TEST(StartUp, AFileWhoseLengthCannotBeTakenIsACheckerFailure) {
         fake::reset({"check", names[0], names[1], names[2], "res"});
         for (std::size_t k = 0; k < names.size(); ++k) fake::addFile(names[k], {"x", false, k == role});
         InProcessRun run = runInProcess([] {
-            initChecker();
+            start(ownChecker);
             quit(ok, {});
         });
         EXPECT_EQ(run.console, failureStart() + cp866("Ошибка открытия файла ") + names[role] + " \r\n");

@@ -1,0 +1,37 @@
+// The language of a run's own messages and comments: the library's Russian in code page
+// 866, or English for the judges of systems that expect it. A protocol's start-up sets it
+// before anything can end the run; a routine's comments may follow it too.
+#pragma once
+
+#include <string_view>
+
+namespace checker {
+
+enum class Language : unsigned char { russian, english };
+
+extern Language language;
+
+// One message in both languages.
+struct Message {
+    std::string_view russian;  // code page 866 bytes
+    std::string_view english;
+};
+
+// The message in the run's language.
+inline std::string_view inLanguage(const Message& message) {
+    return language == Language::english ? message.english : message.russian;
+}
+
+// A byte written so that no reader can take it for another or miss it: `\x` and two
+// upper-case hex digits.
+struct EscapedByte {
+    char bytes[4];
+    constexpr operator std::string_view() const { return {bytes, sizeof bytes}; }
+};
+
+constexpr EscapedByte escaped(unsigned char byte) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    return {{'\\', 'x', hex[byte >> 4], hex[byte & 15]}};
+}
+
+}  // namespace checker
