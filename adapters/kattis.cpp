@@ -37,10 +37,13 @@ constexpr Cp866 negativePointsInRussian{"Отрицательное число �
 constexpr Message negativePoints{negativePointsInRussian, "negative points"};
 constexpr Cp866 unwritableInRussian{"Не удалось записать файл в папку отзыва"};
 constexpr Message unwritable{unwritableInRussian, "a file in the feedback folder could not be written"};
-constexpr Cp866 passWithRejectionInRussian{"Файл nextpass.in при вердикте, отличном от принятого"};
-constexpr Message passWithRejection{passWithRejectionInRussian, "nextpass.in beside a verdict other than accepted"};
-constexpr Cp866 badPassFileInRussian{"Испорченный файл номера прохода pass.txt"};
-constexpr Message badPassFile{badPassFileInRussian, "the pass number's file pass.txt is damaged"};
+// Each of these is followed by a file's name, then, for the first, by its ending.
+constexpr Cp866 passWithRejectionInRussian{"Файл "};
+constexpr Message passWithRejection{passWithRejectionInRussian, ""};
+constexpr Cp866 passWithRejectionEndInRussian{" при вердикте, отличном от принятого"};
+constexpr Message passWithRejectionEnd{passWithRejectionEndInRussian, " beside a verdict other than accepted"};
+constexpr Cp866 badPassFileInRussian{"Испорченный файл номера прохода "};
+constexpr Message badPassFile{badPassFileInRussian, "the pass number's file is damaged: "};
 
 // Every character a screen shows may stand in judgemessage.txt, line ends too.
 constexpr MessageShape judgeMessageForm{false, 1, 0};
@@ -74,6 +77,14 @@ void readFolderAndFlags() {
     }
 }
 
+// A checker failure whose comment names a file of the feedback folder.
+[[noreturn]] void failNaming(const Message& before, std::string_view file, const Message& after = {}) {
+    checker::Text comment = checker::makeText(inLanguage(before));
+    checker::append(comment, file);
+    checker::append(comment, inLanguage(after));
+    quit(checkerFailure, comment);
+}
+
 // The pass kept by the pass before, 1 when none was kept.
 std::int32_t keptPass() {
     platform::File file{};
@@ -85,7 +96,7 @@ std::int32_t keptPass() {
     for (std::ptrdiff_t i = 0; i < got && bytes[i] != '\n'; ++i)
         checker::append(digits, {reinterpret_cast<const char*>(bytes + i), 1});
     std::optional<std::int32_t> pass = checker::parseLongInt(digits);
-    if (!pass || *pass < 1) quit(checkerFailure, inLanguage(badPassFile));
+    if (!pass || *pass < 1) failNaming(badPassFile, facts::passFile);
     return *pass;
 }
 
@@ -128,7 +139,7 @@ checker::Text decimalLine(int value, std::string_view after) {
     bool partial = checker::isPartialCredit(verdict.code);
     if (partial && checker::pointsOf(verdict.code) < 0) quit(checkerFailure, inLanguage(negativePoints));
     if (passes && verdict.code != checker::ok && checker::opensForReading(files.nextPass))
-        quit(checkerFailure, inLanguage(passWithRejection));
+        failNaming(passWithRejection, facts::nextPassFile, passWithRejectionEnd);
 
     Utf8 message = describe(verdict, judgeMessageForm);
     message.add("\n");
@@ -155,73 +166,31 @@ using checker::Opening;
 using checker::Sending;
 using checker::StreamForm;
 
-constexpr StreamForm namedInput{Opening::namedFile, 1};
-constexpr StreamForm namedAnswer{Opening::namedFile, 2};
+// The three forms differ in how the solution's output comes and whether passes are kept.
+constexpr checker::Form feedbackForm(StreamForm output, const Message& usage, bool passes) {
+    bool interactive = output.opening == Opening::fromPeer;
+    return {.fewestArguments = 3,
+            .mostArguments = checker::AnyCount,
+            .nonEmptyArgument = 3,
+            .usage = usage,
+            .input = {Opening::namedFile, 1},
+            .output = output,
+            .answer = {Opening::namedFile, 2},
+            .answerRequired = true,
+            .sending = interactive ? Sending::standardOutput : Sending::none,
+            .peer = interactive ? &checker::solutionPeer : nullptr,
+            .passes = passes,
+            .report = passes ? reportPass : reportOnce,
+            .afterCount = readFolderAndFlags,
+            .afterOpening = passes ? takePass : nullptr};
+}
 
-constexpr checker::Form validator{.fewestArguments = 3,
-                                  .mostArguments = checker::AnyCount,
-                                  .nonEmptyArgument = 3,
-                                  .resultArgument = 0,
-                                  .namesProgram = false,
-                                  .synopsis = {},
-                                  .usage = checkerUsage,
-                                  .input = namedInput,
-                                  .output = {Opening::standardInputFile, 0},
-                                  .answer = namedAnswer,
-                                  .rule = checker::FileEnd::atLastByte,
-                                  .answerRequired = true,
-                                  .sending = Sending::none,
-                                  .sendTo = 0,
-                                  .peer = nullptr,
-                                  .passes = false,
-                                  .report = reportOnce,
-                                  .beforeCount = nullptr,
-                                  .afterCount = readFolderAndFlags,
-                                  .afterOpening = nullptr};
-
-constexpr checker::Form interactor{.fewestArguments = 3,
-                                   .mostArguments = checker::AnyCount,
-                                   .nonEmptyArgument = 3,
-                                   .resultArgument = 0,
-                                   .namesProgram = false,
-                                   .synopsis = {},
-                                   .usage = interactorUsage,
-                                   .input = namedInput,
-                                   .output = {Opening::fromPeer, 0},
-                                   .answer = namedAnswer,
-                                   .rule = checker::FileEnd::atLastByte,
-                                   .answerRequired = true,
-                                   .sending = Sending::standardOutput,
-                                   .sendTo = 0,
-                                   .peer = &checker::solutionPeer,
-                                   .passes = true,
-                                   .report = reportPass,
-                                   .beforeCount = nullptr,
-                                   .afterCount = readFolderAndFlags,
-                                   .afterOpening = takePass};
-
+// The validator reads the team's output whole, by name, as a file.
+constexpr checker::Form validator = feedbackForm({Opening::standardInputFile, 0}, checkerUsage, false);
+constexpr checker::Form interactor = feedbackForm({Opening::fromPeer, 0}, interactorUsage, true);
 // The solution's output comes whole on standard input, read as a pipe, and nothing goes
 // back to it.
-constexpr checker::Form multiPass{.fewestArguments = 3,
-                                  .mostArguments = checker::AnyCount,
-                                  .nonEmptyArgument = 3,
-                                  .resultArgument = 0,
-                                  .namesProgram = false,
-                                  .synopsis = {},
-                                  .usage = interactorUsage,
-                                  .input = namedInput,
-                                  .output = {Opening::standardInput, 0},
-                                  .answer = namedAnswer,
-                                  .rule = checker::FileEnd::atLastByte,
-                                  .answerRequired = true,
-                                  .sending = Sending::none,
-                                  .sendTo = 0,
-                                  .peer = nullptr,
-                                  .passes = true,
-                                  .report = reportPass,
-                                  .beforeCount = nullptr,
-                                  .afterCount = readFolderAndFlags,
-                                  .afterOpening = takePass};
+constexpr checker::Form multiPass = feedbackForm({Opening::standardInput, 0}, interactorUsage, true);
 
 [[noreturn]] void runForm(const checker::Form& form, int argc, char** argv, checker::CheckerRoutine routine,
                           kattis::FlagReader flags, bool english) {

@@ -235,24 +235,15 @@ void close(OutStream& stream) {
 // on standard input and its input on standard output, an optional result file.
 constinit const Form ownInteractor{.fewestArguments = 2,
                                    .mostArguments = 3,
-                                   .nonEmptyArgument = 0,
                                    .resultArgument = 3,
                                    .namesProgram = true,
                                    .synopsis = " <input file> <answer file> [<result file>]",
-                                   .usage = {},
                                    .input = {Opening::namedFile, 1},
                                    .output = {Opening::fromPeer, 0},
                                    .answer = {Opening::namedFile, 2},
                                    .rule = FileEnd::atMarker,
-                                   .answerRequired = false,
                                    .sending = Sending::standardOutput,
-                                   .sendTo = 0,
-                                   .peer = &solutionPeer,
-                                   .passes = false,
-                                   .report = ownReport,
-                                   .beforeCount = nullptr,
-                                   .afterCount = nullptr,
-                                   .afterOpening = nullptr};
+                                   .peer = &solutionPeer};
 
 void runInteractor(int argc, char** argv, CheckerRoutine routine) { run(ownInteractor, argc, argv, routine); }
 

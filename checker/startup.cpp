@@ -141,24 +141,13 @@ void run(const Form& form, int argc, char** argv, CheckerRoutine routine) {
 constexpr Form ownCheckerWith(FileEnd rule) {
     return {.fewestArguments = 3,
             .mostArguments = 4,
-            .nonEmptyArgument = 0,
             .resultArgument = 4,
             .namesProgram = true,
             .synopsis = " <input file> <output file> <answer file> [<result file>]",
-            .usage = {},
             .input = {Opening::namedFile, 1},
             .output = {Opening::namedFile, 2},
             .answer = {Opening::namedFile, 3},
-            .rule = rule,
-            .answerRequired = false,
-            .sending = Sending::none,
-            .sendTo = 0,
-            .peer = nullptr,
-            .passes = false,
-            .report = ownReport,
-            .beforeCount = nullptr,
-            .afterCount = nullptr,
-            .afterOpening = nullptr};
+            .rule = rule};
 }
 
 constinit const Form ownChecker = ownCheckerWith(FileEnd::atMarker);

@@ -51,37 +51,38 @@ struct StreamForm {
     std::uint8_t argument;  // the argument that names the file or FIFO, from 1; 0 for none
 };
 
-// One program form: constant, and all a run needs besides its routine.
+inline constexpr std::uint8_t AnyCount = 255;
+
+// One program form: constant, and all a run needs besides its routine. What a form does
+// not name is the plainest case: no argument, no stream, no step of its own.
 struct Form {
-    std::uint8_t fewestArguments;
-    std::uint8_t mostArguments;  // AnyCount: flags may follow
+    std::uint8_t fewestArguments = 0;
+    std::uint8_t mostArguments = 0;  // AnyCount: flags may follow
     // Refused when empty, 0 for none: an argument without which the call makes no sense.
-    std::uint8_t nonEmptyArgument;
-    std::uint8_t resultArgument;  // the result file's argument when given, 0 for none
+    std::uint8_t nonEmptyArgument = 0;
+    std::uint8_t resultArgument = 0;  // the result file's argument when given, 0 for none
     // A wrong call's comment. With `namesProgram`, the own protocol's form: a sentence
     // that asks for these arguments, a line end, the program's file name and `synopsis`;
     // else `usage` alone.
-    bool namesProgram;
-    std::string_view synopsis;
-    Message usage;
-    StreamForm input, output, answer;  // opened in this order
-    FileEnd rule;                      // how the named files end
-    bool answerRequired;               // a missing answer file is a checker failure
-    Sending sending;
-    std::uint8_t sendTo;               // the argument naming the FIFO to the solution
-    const Peer* peer;                  // the stream to the solution, when `sending` is not none
-    bool passes;                       // the run keeps passes (checker/passes.h)
-    Report report;
+    bool namesProgram = false;
+    std::string_view synopsis{};
+    Message usage{};
+    StreamForm input{}, output{}, answer{};      // opened in this order; empty by default
+    FileEnd rule = FileEnd::atLastByte;          // how the named files end
+    bool answerRequired = false;                 // a missing answer file is a checker failure
+    Sending sending = Sending::none;
+    std::uint8_t sendTo = 0;                     // the argument naming the FIFO to the solution
+    const Peer* peer = nullptr;                  // the stream to the solution, when there is one
+    bool passes = false;                         // the run keeps passes (checker/passes.h)
+    Report report = ownReport;
     // The protocol's own steps, each null when it has none: `beforeCount` right after the
     // report is chosen (options built into the program, a call of another shape),
     // `afterCount` once the count is right (a feedback folder, flags), `afterOpening` once
     // the three streams are open, before the stream to the solution is (the passes).
-    void (*beforeCount)();
-    void (*afterCount)();
-    void (*afterOpening)();
+    void (*beforeCount)() = nullptr;
+    void (*afterCount)() = nullptr;
+    void (*afterOpening)() = nullptr;
 };
-
-inline constexpr std::uint8_t AnyCount = 255;
 
 // The forms of the library's own protocol: the console or a result file, and the verdict's
 // code as the exit code.

@@ -44,24 +44,11 @@ InProcessRun startUp(const std::vector<std::string>& arguments) {
 TEST(StartUp, AFormWithoutAResultFileOpensTheThreeFilesAndNamesNone) {
     constexpr Form adapterLike{.fewestArguments = 3,
                                .mostArguments = 3,
-                               .nonEmptyArgument = 0,
-                               .resultArgument = 0,
-                               .namesProgram = false,
-                               .synopsis = {},
                                .usage = {"usage", "usage"},
                                .input = {Opening::namedFile, 1},
                                .output = {Opening::namedFile, 2},
                                .answer = {Opening::namedFile, 3},
-                               .rule = FileEnd::atLastByte,
-                               .answerRequired = true,
-                               .sending = Sending::none,
-                               .sendTo = 0,
-                               .peer = nullptr,
-                               .passes = false,
-                               .report = ownReport,
-                               .beforeCount = nullptr,
-                               .afterCount = nullptr,
-                               .afterOpening = nullptr};
+                               .answerRequired = true};
     fake::reset({"adapter", "in", "out", "ans"});
     for (const char* name : {"in", "out", "ans"}) fake::addFile(name, {""});
     InProcessRun run = runInProcess([&] {
