@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "checker/text.h"
+
 namespace checker {
 
 enum class Language : unsigned char { russian, english };
@@ -21,6 +23,12 @@ struct Message {
 inline std::string_view inLanguage(const Message& message) {
     return language == Language::english ? message.english : message.russian;
 }
+
+// Words the library's own checkers' comments share.
+namespace words {
+// Between what the output held and what the answer holds.
+inline constexpr Cp866 insteadOf{" вместо "};
+}  // namespace words
 
 // A byte written so that no reader can take it for another or miss it: `\x` and two
 // upper-case hex digits.

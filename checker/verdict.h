@@ -52,16 +52,19 @@ struct Verdict {
     Text comment;      // the comment, code page 866 bytes as the checker gave them
 };
 
-// Shows a settled verdict in the run's protocol and ends the process; must not return.
+// Shows a settled verdict in the run's protocol and ends the process. A fault met while
+// speaking (a file that cannot be written) may end the run through `quit` instead, which
+// settles and reports that verdict afresh. A report that returns has shown nothing that
+// counts: `quit` then ends the process as a checker failure.
 using Report = void (*)(const Verdict& verdict);
 
 // The program's own report: the result file when one is named and the run did not fail,
 // else the console, and the verdict's code as the exit code.
 void ownReport(const Verdict& verdict);
 
-// Chooses the run's report, before anything can end the run: another protocol's start-up
-// does. Until then the report is the program's own: the console, or the result file when
-// one is named, and the exit code.
+// Chooses the run's report, before anything can end the run: `start` does, with its
+// form's. Until then the report is the program's own: the console, or the result file
+// when one is named, and the exit code.
 void reportWith(Report report);
 
 // The result file's name, whole as given; null or empty when the verdict goes to the

@@ -13,7 +13,6 @@ using checker::Text;
 constexpr Cp866 lineWord{"Строка "};
 constexpr Cp866 tokenWord{", слово "};
 constexpr Cp866 afterToken{", после слова "};
-constexpr Cp866 insteadOf{" вместо "};
 constexpr Cp866 lineEnd{"конец строки"};
 constexpr Cp866 outputEnd{"конец вывода"};
 constexpr Cp866 ofLineEnd{"конца строки"};
@@ -31,7 +30,7 @@ struct Words {
         spaces, extraAfterToken, extraAfterLine, extra, onLine;
 };
 
-constexpr Words russian{lineWord, tokenWord, afterToken, insteadOf, lineEnd, outputEnd, ofLineEnd,
+constexpr Words russian{lineWord, tokenWord, afterToken, checker::words::insteadOf, lineEnd, outputEnd, ofLineEnd,
                         numberWord, beyondTolerance, spaces, extraAfterToken, extraAfterLine, extra, onLine};
 constexpr Words english{"line ", ", token ", ", after token ", " instead of ", "end of line", "end of output",
                         "end of line", "the number ", ", beyond the tolerance", "whitespace ",
