@@ -122,11 +122,12 @@ constexpr checker::Form checkerForm{.fewestArguments = 3,
 constexpr checker::Form managerForm{.fewestArguments = 2,
                                     .mostArguments = 2,
                                     .usage = managerUsage,
-                                    .input = {Opening::standardInput, 0},
+                                    .input = {Opening::standardInput, 0, "input"},
                                     .output = {Opening::fromPeer, 1},
                                     .sending = Sending::fifoFirst,
                                     .sendTo = 2,
                                     .peer = &checker::solutionPeer,
+                                    .pipes = &checker::pipeOpenings,
                                     .report = report,
                                     .beforeCount = checkManagerCall};
 

@@ -179,6 +179,7 @@ constexpr checker::Form feedbackForm(StreamForm output, const Message& usage, bo
             .answerRequired = true,
             .sending = interactive ? Sending::standardOutput : Sending::none,
             .peer = interactive ? &checker::solutionPeer : nullptr,
+            .pipes = &checker::pipeOpenings,
             .passes = passes,
             .report = passes ? reportPass : reportOnce,
             .afterCount = readFolderAndFlags,

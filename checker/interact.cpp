@@ -12,6 +12,8 @@ namespace {
 
 constexpr Cp866 notInteractive{"Запись решению в запуске без взаимодействия"};
 constexpr Cp866 passTooLong{"Ввод следующего прохода длиннее 65536 байт"};
+constexpr Cp866 noChannelInRussian{"Не открывается канал "};
+constexpr Message noChannel{noChannelInRussian, "a channel does not open: "};
 constexpr Cp866 badDecimals{"Число знаков после точки вне пределов от 0 до 30: "};
 
 // What is held goes out in one write. A solution that has closed its input or exited
@@ -36,7 +38,26 @@ void finishSending(OutStream& stream, ResultCode code) {
     close(stream);
 }
 
-void connect(OutStream& stream, platform::File file) {
+[[noreturn]] void channelFailure(const char* name) {
+    Text comment = makeText(inLanguage(noChannel));
+    append(comment, platform::shownName(name));
+    quit(checkerFailure, comment);
+}
+
+void openReading(CheckedStream& stream, const char* name, const char* shown, StreamRole role, const Peer* peer) {
+    if (name == nullptr) {
+        openPipe(stream, platform::standardInputFile(), shown, role, peer);
+        return;
+    }
+    platform::File file{};
+    if (!platform::openForReading(file, name)) channelFailure(name);
+    openPipe(stream, file, name, role, peer);
+}
+
+void openSending(const Peer& peer, const char* name) {
+    platform::File file = platform::standardOutputFile();
+    if (name != nullptr && !platform::openForWriting(file, name)) channelFailure(name);
+    OutStream& stream = *peer.stream;
     stream.file = file;
     stream.held = 0;
     stream.gone = false;
@@ -177,7 +198,8 @@ std::size_t fixedDecimal(double value, int decimals, char* to) {
 }  // namespace
 
 constinit SolutionStream toSolution{};
-constinit const Peer solutionPeer{&toSolution, connect, flush, finishSending};
+constinit const Peer solutionPeer{&toSolution, flush, finishSending};
+constinit const PipeOpenings pipeOpenings{openReading, openSending};
 
 void write(OutStream& stream, Piece text) {
     if (!stream.opened && !stream.kept) quit(checkerFailure, notInteractive);
@@ -243,7 +265,8 @@ constinit const Form ownInteractor{.fewestArguments = 2,
                                    .answer = {Opening::namedFile, 2},
                                    .rule = FileEnd::atMarker,
                                    .sending = Sending::standardOutput,
-                                   .peer = &solutionPeer};
+                                   .peer = &solutionPeer,
+                                   .pipes = &pipeOpenings};
 
 void runInteractor(int argc, char** argv, CheckerRoutine routine) { run(ownInteractor, argc, argv, routine); }
 

@@ -17,8 +17,6 @@ constexpr Cp866 noAnswerFileInRussian{"Отсутствует файл отве�
 constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
 constexpr Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
 constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
-constexpr Cp866 noChannelInRussian{"Не открывается канал "};
-constexpr Message noChannel{noChannelInRussian, "a channel does not open: "};
 
 // The name that standard input is opened by as a file.
 constexpr char standardInputName[] = "/dev/stdin";
@@ -33,12 +31,6 @@ std::string_view fileNameOf(std::string_view path) {
 }
 
 const char* argumentOf(const StreamForm& stream) { return platform::argument(stream.argument); }
-
-[[noreturn]] void channelFailure(const char* name) {
-    Text comment = makeText(inLanguage(noChannel));
-    append(comment, platform::shownName(name));
-    quit(checkerFailure, comment);
-}
 
 // The command line: the count, the protocol's own steps, the result file's name.
 void checkCall(const Form& form) {
@@ -70,21 +62,17 @@ void checkFiles(const Form& form) {
     }
 }
 
-// Opens one stream of the form; `peer` is the form's, for a stream from the peer.
+const char* shownAs(const StreamForm& stream) { return stream.shownAs ? stream.shownAs : "stdin"; }
+
+// Opens one stream of the form.
 void openStream(CheckedStream& stream, const StreamForm& how, StreamRole role, const Form& form) {
     switch (how.opening) {
     case Opening::empty: openEmpty(stream, role == answer ? "answer" : role == input ? "input" : "output", role); break;
     case Opening::namedFile: open(stream, argumentOf(how), role, form.rule); break;
-    case Opening::standardInput: openPipe(stream, platform::standardInputFile(), "stdin", role); break;
+    case Opening::standardInput: form.pipes->reading(stream, nullptr, shownAs(how), role, nullptr); break;
     case Opening::standardInputFile: open(stream, standardInputName, role, form.rule); break;
     case Opening::fromPeer:
-        if (how.argument == 0) {
-            openPipe(stream, platform::standardInputFile(), "stdin", role, form.peer);
-        } else {
-            platform::File file{};
-            if (!platform::openForReading(file, argumentOf(how))) channelFailure(argumentOf(how));
-            openPipe(stream, file, argumentOf(how), role, form.peer);
-        }
+        form.pipes->reading(stream, how.argument == 0 ? nullptr : argumentOf(how), shownAs(how), role, form.peer);
         break;
     }
 }
@@ -117,17 +105,12 @@ void start(const Form& form) {
     reportWith(form.report);
     checkCall(form);
     checkFiles(form);
-    if (form.sending == Sending::fifoFirst) {
-        platform::File to{};
-        const char* name = platform::argument(form.sendTo);
-        if (!platform::openForWriting(to, name)) channelFailure(name);
-        form.peer->connect(*form.peer->stream, to);
-    }
+    if (form.sending == Sending::fifoFirst) form.pipes->sending(*form.peer, platform::argument(form.sendTo));
     openStream(inputStream, form.input, input, form);
     openStream(outputStream, form.output, output, form);
     openStream(answerStream, form.answer, answer, form);
     if (form.afterOpening) form.afterOpening();
-    if (form.sending == Sending::standardOutput) form.peer->connect(*form.peer->stream, platform::standardOutputFile());
+    if (form.sending == Sending::standardOutput) form.pipes->sending(*form.peer, nullptr);
 }
 
 void run(const Form& form, int argc, char** argv, CheckerRoutine routine) {

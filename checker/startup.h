@@ -46,9 +46,25 @@ enum class Sending : std::uint8_t {
     fifoFirst,
 };
 
+// The openings of the streams that are pipes (checker/interact.cpp): a form with a pipe
+// names them (`Form::pipes`), so that a program of files alone, and a system without
+// pipes, links none of them.
+struct PipeOpenings {
+    // Opens `stream` over standard input, or over the FIFO `name` when not null, its bytes
+    // written by `peer` when not null. A FIFO that does not open ends the run.
+    // Messages name it `shown` (standard input) or `name`.
+    void (*reading)(CheckedStream& stream, const char* name, const char* shown, StreamRole role, const Peer* peer);
+    // Opens the peer's stream over standard output, or over the FIFO `name` when not null.
+    void (*sending)(const Peer& peer, const char* name);
+};
+
+extern const PipeOpenings pipeOpenings;
+
 struct StreamForm {
     Opening opening;
     std::uint8_t argument;  // the argument that names the file or FIFO, from 1; 0 for none
+    // What messages call standard input; null for "stdin".
+    const char* shownAs = nullptr;
 };
 
 inline constexpr std::uint8_t AnyCount = 255;
@@ -73,6 +89,8 @@ struct Form {
     Sending sending = Sending::none;
     std::uint8_t sendTo = 0;                     // the argument naming the FIFO to the solution
     const Peer* peer = nullptr;                  // the stream to the solution, when there is one
+    // Needed by a form with a stream that is not a named file or empty, or with sending.
+    const PipeOpenings* pipes = nullptr;
     bool passes = false;                         // the run keeps passes (checker/passes.h)
     Report report = ownReport;
     // The protocol's own steps, each null when it has none: `beforeCount` right after the

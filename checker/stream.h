@@ -42,12 +42,11 @@ struct OutStream;  // checker/interact.h
 // The program at the other end of a pipe that a stream reads: the solution of an
 // interactive run, which may be waiting for what is held for it. A stream that reads from
 // a peer sends it what is held before every read that may wait, and `quit` finishes the
-// sending through the output stream's peer. The calls stand in the record, set by the
-// run that connects the two, so that a program that does not interact links none of them.
+// sending through the run's form. The calls stand in the record, not linked by name, so
+// that a program that does not interact links none of them.
 struct Peer {
-    OutStream* stream;                                            // the stream to the peer
-    void (*connect)(OutStream& stream, platform::File file);  // opens it over `file`
-    void (*send)(OutStream& stream);                         // sends what is held
+    OutStream* stream;                // the stream to the peer
+    void (*send)(OutStream& stream);  // sends what is held
     // Sends what is left, as far as a verdict `code` needs it, and closes the stream.
     void (*finish)(OutStream& stream, ResultCode code);
 };

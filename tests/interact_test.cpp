@@ -26,7 +26,7 @@ void openInteraction(const std::string& solutionOutput) {
     platform::File from{};
     ASSERT_TRUE(platform::openForReading(from, "from"));
     checker::openPipe(checker::outputStream, from, "stdin", checker::output, &checker::solutionPeer);
-    checker::solutionPeer.connect(checker::toSolution, platform::standardOutputFile());
+    checker::pipeOpenings.sending(checker::solutionPeer, nullptr);
 }
 
 // Nothing goes out before a read of the solution's output may wait, all of it then in
