@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checker/interact.h"
+#include "checker/passes.h"
 #include "checker/readers.h"
 #include "tests/support/in_process.h"
 
@@ -71,6 +72,48 @@ TEST(ToSolution, AFullBufferIsSentWhole) {
         checker::quit(checker::ok, "");
     });
     EXPECT_EQ(fake::record().sent, big);
+}
+
+// Every kind of text a writer takes, chosen by a condition too, goes out as it stands.
+TEST(ToSolution, WritersTakeEveryKindOfText) {
+    checker::toSolution = {};
+    checker::toSolution.opened = true;
+    static constexpr checker::Cp866 yes{"да"};
+    checker::Text text = checker::makeText("text");
+    std::string runtime = "run";
+    for (bool c : {true, false}) {
+        checker::writeLine(checker::toSolution, c ? "<" : ">");            // two literals of one length
+        checker::writeLine(checker::toSolution, c ? "short" : "longer");   // and of two
+        checker::write(checker::toSolution, text);
+        checker::write(checker::toSolution, yes);
+        checker::writeLine(checker::toSolution, std::string_view{runtime});
+    }
+    EXPECT_EQ(held(), "<\nshort\ntext\xA4\xA0run\n>\nlonger\ntext\xA4\xA0run\n");
+}
+
+// The next pass's input is kept whole up to the buffer's size, and taken only where the
+// run keeps passes; more, or a next pass elsewhere, is the checker's fault.
+TEST(NextPass, IsKeptWholeAndOnlyWherePassesAre) {
+    static constexpr checker::Form withPasses{.passes = true};
+    struct Case {
+        const checker::Form* form;
+        std::size_t length;
+        int exitCode;
+    };
+    for (Case c : {Case{&withPasses, checker::SendBufferSize, 0}, Case{&withPasses, checker::SendBufferSize + 1, 5},
+                   Case{&checker::ownChecker, 1, 5}}) {
+        fake::reset({"checker"});
+        std::string next(c.length, 'n');
+        auto run = runInProcess([&] {
+            checker::detail::runForm = c.form;
+            checker::outputStream.opened = false;
+            checker::acceptWithNextPass(next, "pass");
+        });
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.length;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(checker::detail::nextPassBytes(), next);
+        }
+    }
 }
 
 // Reals with a given number of decimals, exactly as printf's %.*f writes them, which

@@ -138,7 +138,8 @@ TEST_P(Protocols, FaultsOfTheJurysInputAreJudgeErrors) {
         EXPECT_EQ(verdictOf(run), "judge error");
         // The fault names the jury's file: CMS gives the input on standard input, "input".
         if (*secret == 'a') {
-            std::string named = "(" + (p == cms ? std::string("input") : input) + ")";
+            std::string named = p == cms ? std::string("input") : input;
+            named.insert(0, 1, '(').push_back(')');
             EXPECT_NE(run.standardError.find(named), std::string::npos) << run.standardError;
         }
     }
