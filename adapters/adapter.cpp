@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "checker/startup.h"
 #include "checker/text.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
 namespace adapters {
 namespace {
+
+constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
+constexpr checker::Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
+constexpr checker::Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
+constexpr checker::Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
 
 // The verdict in English words; a partial credit's points after it.
 Utf8 englishVerdict(const checker::Verdict& verdict) {
@@ -69,6 +75,19 @@ Utf8 describe(const checker::Verdict& verdict, const MessageShape& form) {
     message.add(" ");
     message.addShown(checker::view(verdict.comment), form);
     return message;
+}
+
+void requireAnswerFile(const char* answer) {
+    if (checker::opensForReading(answer)) return;
+    checker::Text message = checker::makeText(checker::inLanguage(noAnswerFile));
+    checker::append(message, platform::shownName(answer));
+    checker::append(message, ")");
+    checker::quit(checker::checkerFailure, message);
+}
+
+void requireStandardInput() {
+    if (!checker::opensForReading(checker::standardInputName))
+        checker::quit(checker::checkerFailure, checker::inLanguage(noStandardInput));
 }
 
 bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file) {

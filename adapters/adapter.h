@@ -36,6 +36,16 @@ struct Utf8 {
 // English the verdict is named in words and a colon comes before the comment.
 Utf8 describe(const checker::Verdict& verdict, const MessageShape& form);
 
+// Ends the run as a checker failure naming the file unless `answer` opens for reading as
+// a file. The Kattis and CMS formats require the answer file: one that is missing, or a
+// folder, is the jury's fault, where the own protocol reads it as an empty file.
+void requireAnswerFile(const char* answer);
+
+// Ends the run as a checker failure unless standard input opens by its name: the checker
+// would take an output it cannot open for a missing one, and reject it, where with
+// standard input closed, or no /dev in the sandbox, no output was given at all.
+void requireStandardInput();
+
 // A file of the feedback folder: `path` becomes the folder, a slash unless it ends in one,
 // and `file`; false, with `path` untouched, when that does not fit with its ending NUL.
 bool nameInFolder(char (&path)[4096], const char* folder, std::string_view file);

@@ -97,6 +97,9 @@ void checkOptions() {
     if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum));
 }
 
+// The format requires the answer file.
+void requireAnswer() { requireAnswerFile(platform::argument(2)); }
+
 // CMS passes a pair of FIFOs for each process of the solution.
 void checkManagerCall() {
     checkOptions();
@@ -113,9 +116,9 @@ constexpr checker::Form checkerForm{.fewestArguments = 3,
                                     .input = {Opening::namedFile, 1},
                                     .output = {Opening::namedFile, 3},
                                     .answer = {Opening::namedFile, 2},
-                                    .answerRequired = true,
                                     .report = report,
-                                    .beforeCount = checkOptions};
+                                    .beforeCount = checkOptions,
+                                    .afterCount = requireAnswer};
 
 // The input on standard input, no answer; the FIFO to the solution opened before the one
 // from it.

@@ -62,7 +62,8 @@ struct FeedbackFiles {
     char pass[4096];  // the pass's number, kept by the library between passes
 } files;
 
-// The feedback folder, then the flags after it.
+// The feedback folder, then the flags after it, then the answer file, which the format
+// requires.
 void readFolderAndFlags() {
     const char* folder = arguments[3];
     if (!nameInFolder(files.judgeMessage, folder, facts::judgeMessageFile) ||
@@ -75,6 +76,18 @@ void readFolderAndFlags() {
         if (flagReader == nullptr) quit(checkerFailure, inLanguage(noFlags));
         flagReader(argumentCount - 4, arguments + 4);
     }
+}
+
+void readFeedbackCall() {
+    readFolderAndFlags();
+    requireAnswerFile(arguments[2]);
+}
+
+// The validator's output is its standard input, opened by name.
+void readValidatorCall() {
+    readFolderAndFlags();
+    requireStandardInput();
+    requireAnswerFile(arguments[2]);
 }
 
 // A checker failure whose comment names a file of the feedback folder.
@@ -168,6 +181,7 @@ using checker::StreamForm;
 
 // The three forms differ in how the solution's output comes and whether passes are kept.
 constexpr checker::Form feedbackForm(StreamForm output, const Message& usage, bool passes) {
+    bool validator = output.opening == Opening::standardInputFile;
     bool interactive = output.opening == Opening::fromPeer;
     return {.fewestArguments = 3,
             .mostArguments = checker::AnyCount,
@@ -176,13 +190,12 @@ constexpr checker::Form feedbackForm(StreamForm output, const Message& usage, bo
             .input = {Opening::namedFile, 1},
             .output = output,
             .answer = {Opening::namedFile, 2},
-            .answerRequired = true,
             .sending = interactive ? Sending::standardOutput : Sending::none,
             .peer = interactive ? &checker::solutionPeer : nullptr,
             .pipes = &checker::pipeOpenings,
             .passes = passes,
             .report = passes ? reportPass : reportOnce,
-            .afterCount = readFolderAndFlags,
+            .afterCount = validator ? readValidatorCall : readFeedbackCall,
             .afterOpening = passes ? takePass : nullptr};
 }
 

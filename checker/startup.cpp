@@ -13,13 +13,6 @@ namespace {
 constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
 constexpr Cp866 noVerdictInRussian{"Программа проверки завершилась без вердикта"};
 constexpr Message noVerdict{noVerdictInRussian, "the checker ended without a verdict"};
-constexpr Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
-constexpr Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
-constexpr Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
-constexpr Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
-
-// The name that standard input is opened by as a file.
-constexpr char standardInputName[] = "/dev/stdin";
 
 constinit Text programName{};  // set only on a wrong call: the program's file name and the synopsis
 
@@ -42,24 +35,6 @@ void checkCall(const Form& form) {
     if (form.afterCount) form.afterCount();
     resultFileName = form.resultArgument != 0 && count >= form.resultArgument ? platform::argument(form.resultArgument)
                                                                               : nullptr;
-}
-
-// What must hold before any stream is opened: a judging system's files that the protocol
-// requires, tested first so that a fault in them is the jury's and not a missing output.
-void checkFiles(const Form& form) {
-    // The checker would take an output it cannot open for a missing one, and reject it:
-    // with standard input closed, or no /dev in the sandbox, no output was given at all.
-    if (form.output.opening == Opening::standardInputFile && !opensForReading(standardInputName))
-        quit(checkerFailure, inLanguage(noStandardInput));
-    if (form.answerRequired) {
-        const char* answerName = argumentOf(form.answer);
-        if (!opensForReading(answerName)) {
-            Text message = makeText(inLanguage(noAnswerFile));
-            append(message, platform::shownName(answerName));
-            append(message, ")");
-            quit(checkerFailure, message);
-        }
-    }
 }
 
 const char* shownAs(const StreamForm& stream) { return stream.shownAs ? stream.shownAs : "stdin"; }
@@ -104,7 +79,6 @@ void start(const Form& form) {
     detail::runForm = &form;
     reportWith(form.report);
     checkCall(form);
-    checkFiles(form);
     if (form.sending == Sending::fifoFirst) form.pipes->sending(*form.peer, platform::argument(form.sendTo));
     openStream(inputStream, form.input, input, form);
     openStream(outputStream, form.output, output, form);

@@ -24,14 +24,16 @@ namespace checker {
 // The program's own routine; it ends the run by calling `quit`.
 using CheckerRoutine = void (*)();
 
+// The name that standard input is opened by as a file.
+inline constexpr char standardInputName[] = "/dev/stdin";
+
 // How a stream of a form opens.
 enum class Opening : std::uint8_t {
     empty,          // no file: at its end from the start, as CMS gives an interactor no answer
     namedFile,      // the file its argument names; its first block is read at the open
     standardInput,  // standard input as a pipe, read only when a reader looks at it
-    // Standard input by its name, as a file (its first block read at the open): a judging
-    // system that hands over a whole output there. A standard input that does not open is
-    // the judging system's fault, not a missing output.
+    // Standard input by its name (`standardInputName`), as a file, its first block read at
+    // the open: a judging system that hands over a whole output there.
     standardInputFile,
     fromPeer,       // a pipe from the peer, the program the stream to the solution feeds
 };
@@ -85,7 +87,6 @@ struct Form {
     Message usage{};
     StreamForm input{}, output{}, answer{};      // opened in this order; empty by default
     FileEnd rule = FileEnd::atLastByte;          // how the named files end
-    bool answerRequired = false;                 // a missing answer file is a checker failure
     Sending sending = Sending::none;
     std::uint8_t sendTo = 0;                     // the argument naming the FIFO to the solution
     const Peer* peer = nullptr;                  // the stream to the solution, when there is one
@@ -95,8 +96,9 @@ struct Form {
     Report report = ownReport;
     // The protocol's own steps, each null when it has none: `beforeCount` right after the
     // report is chosen (options built into the program, a call of another shape),
-    // `afterCount` once the count is right (a feedback folder, flags), `afterOpening` once
-    // the three streams are open, before the stream to the solution is (the passes).
+    // `afterCount` once the count is right (a feedback folder, flags, the jury's files
+    // that the protocol requires), `afterOpening` once the three streams are open, before
+    // the stream to the solution is (the passes).
     void (*beforeCount)() = nullptr;
     void (*afterCount)() = nullptr;
     void (*afterOpening)() = nullptr;

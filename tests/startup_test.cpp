@@ -47,8 +47,7 @@ TEST(StartUp, AFormWithoutAResultFileOpensTheThreeFilesAndNamesNone) {
                                .usage = {"usage", "usage"},
                                .input = {Opening::namedFile, 1},
                                .output = {Opening::namedFile, 2},
-                               .answer = {Opening::namedFile, 3},
-                               .answerRequired = true};
+                               .answer = {Opening::namedFile, 3}};
     fake::reset({"adapter", "in", "out", "ans"});
     for (const char* name : {"in", "out", "ans"}) fake::addFile(name, {""});
     InProcessRun run = runInProcess([&] {
@@ -56,7 +55,7 @@ TEST(StartUp, AFormWithoutAResultFileOpensTheThreeFilesAndNamesNone) {
         checker::run(adapterLike, 0, nullptr, [] { quit(wrongAnswer, makeText("told")); });
     });
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.opens, 4);  // the answer file's test, then the three streams
+    EXPECT_EQ(run.opens, 3);
     EXPECT_TRUE(run.written.empty());
     EXPECT_EQ(run.console, "{12}" + cp866("WA Неверный ответ") + "{7} told \r\n");
 }
