@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adapters/protocol.h"
 #include "checker/startup.h"
 #include "checker/text.h"
 #include "platform/platform.h"
@@ -10,6 +11,12 @@
 
 namespace adapters {
 namespace {
+
+// The own protocol's exit codes, as the local runner reads them, are the verdicts' codes.
+static_assert(protocol::own::accepted == checker::ok && protocol::own::wrongAnswer == checker::wrongAnswer &&
+              protocol::own::presentationError == checker::presentationError &&
+              protocol::own::checkerFailure == checker::checkerFailure &&
+              protocol::own::firstPartialCredit == checker::partialCredit);
 
 constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
 constexpr checker::Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
