@@ -6,11 +6,21 @@
 // opens the streams in the order the protocol needs, connects the peer, runs the routine,
 // and fails the run if the routine returns.
 //
-// A new kind of program is a new form and, when it speaks differently, a new report: a
-// validator of a test's input, for example, reads `NAME [args] < test.in` as its output
-// stream (standard input, no peer), needs no input or answer stream (`Opening::empty`),
-// takes any count of arguments, and reports through a report of its own that exits with
-// the protocol's accepted or rejected code.
+// A new kind of program is a new form and, when it speaks differently, a new report. An
+// input validator, `NAME [args] < test.in`, which exits as the protocol accepts or
+// rejects, is for example
+//     constexpr checker::Form inputValidator{.mostArguments = checker::AnyCount,
+//                                            .usage = usage,
+//                                            .input = {checker::Opening::standardInput, 0},
+//                                            .pipes = &checker::pipeOpenings,
+//                                            .report = reportValidation,
+//                                            .afterCount = readArguments};
+// (the output and answer streams are empty, so `quit(ok, ...)` finds nothing more), and an
+// answer validator, `NAME test.in [args] < test.ans`, the same with
+// `.fewestArguments = 1`, `.input = {Opening::namedFile, 1}` and
+// `.answer = {Opening::standardInput, 0}`; its main is `checker::run(inputValidator, argc,
+// argv, routine)`. The report maps the settled verdict to the exit codes of
+// adapters/protocol.h, and the steps read the arguments (`platform::argument(k)`).
 #pragma once
 
 #include <cstdint>
