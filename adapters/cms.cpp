@@ -137,7 +137,7 @@ constexpr checker::Form managerForm{.fewestArguments = 2,
 [[noreturn]] void runForm(const checker::Form& form, int argc, char** argv, checker::CheckerRoutine routine,
                           cms::Options chosen) {
     options = chosen;
-    checker::language = options.english ? checker::Language::english : checker::Language::russian;
+    checker::language = options.language;
     checker::run(form, argc, argv, routine);
 }
 

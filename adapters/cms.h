@@ -10,6 +10,7 @@
 // opens `to_solution` first and `from_solution` second.
 #pragma once
 
+#include "checker/language.h"
 #include "checker/startup.h"
 
 namespace adapters::cms {
@@ -18,7 +19,8 @@ namespace adapters::cms {
 struct Options {
     int maxPoints;    // the points of a full score, 1 to 121; 0 when partial credit is a fault
     bool showComment; // the verdict text and comment reach the contestant
-    bool english = false;  // the verdicts and the adapter's own messages in English
+    // The language of the verdicts' names and the adapter's own messages.
+    checker::Language language = checker::Language::russian;
 };
 
 // The whole run of a checker built on `routine`; never returns.

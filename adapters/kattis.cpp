@@ -207,8 +207,8 @@ constexpr checker::Form interactor = feedbackForm({Opening::fromPeer, 0}, intera
 constexpr checker::Form multiPass = feedbackForm({Opening::standardInput, 0}, interactorUsage, true);
 
 [[noreturn]] void runForm(const checker::Form& form, int argc, char** argv, checker::CheckerRoutine routine,
-                          kattis::FlagReader flags, bool english) {
-    checker::language = english ? checker::Language::english : checker::Language::russian;
+                          kattis::FlagReader flags, checker::Language language) {
+    checker::language = language;
     flagReader = flags;
     argumentCount = argc;
     arguments = argv;
@@ -217,16 +217,16 @@ constexpr checker::Form multiPass = feedbackForm({Opening::standardInput, 0}, in
 
 }  // namespace
 
-void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, bool english) {
-    runForm(validator, argc, argv, routine, flags, english);
+void kattis::run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, checker::Language language) {
+    runForm(validator, argc, argv, routine, flags, language);
 }
 
-void kattis::runInteractor(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, bool english) {
-    runForm(interactor, argc, argv, routine, flags, english);
+void kattis::runInteractor(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, checker::Language language) {
+    runForm(interactor, argc, argv, routine, flags, language);
 }
 
-void kattis::runPasses(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, bool english) {
-    runForm(multiPass, argc, argv, routine, flags, english);
+void kattis::runPasses(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags, checker::Language language) {
+    runForm(multiPass, argc, argv, routine, flags, language);
 }
 
 }  // namespace adapters

@@ -21,19 +21,19 @@ namespace adapters::kattis {
 using FlagReader = void (*)(int count, char** flags);
 
 // The whole run of a validator built on `routine`; never returns. Without `flags`, any
-// flag is refused. `english` names the verdicts and writes the adapter's own messages in
-// English, for a routine whose comments are English.
+// flag is refused. `language` is that of the verdicts' names and the adapter's own
+// messages: English for a routine whose comments are English.
 [[noreturn]] void run(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr,
-                      bool english = false);
+                      checker::Language language = checker::Language::russian);
 
 // The whole run of an interactor built on `routine`, with passes; never returns. Flags
 // and language as for `run`.
 [[noreturn]] void runInteractor(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr,
-                                bool english = false);
+                                checker::Language language = checker::Language::russian);
 
 // The whole run of a multi-pass checker that does not interact, reading the solution's
 // output from standard input as `run` does, with passes as the interactor's.
 [[noreturn]] void runPasses(int argc, char** argv, checker::CheckerRoutine routine, FlagReader flags = nullptr,
-                            bool english = false);
+                            checker::Language language = checker::Language::russian);
 
 }  // namespace adapters::kattis
