@@ -67,8 +67,8 @@ endfunction()
 
 # Ready to register: after each build of `program`, a Kattis form, <build>/kattis/<name>/
 # holds it as `run` beside an executable `build` that does nothing, since problem package
-# tools take a folder as a program only when it holds such a `build`, and <build>/domjudge/<name>.zip holds the same two files for DOMjudge's "compare"
-# executables. The zip keeps the files' modes, so both are executable when unpacked.
+# tools take a folder as a program only when it holds such a `build`, and <build>/domjudge/<name>.zip holds the same two files for DOMjudge's
+# executables: "compare" for a checker, "run" for an interactor. The zip keeps the files' modes, so both are executable when unpacked.
 function(checker_add_registration name program)
   set(folder ${PROJECT_BINARY_DIR}/kattis/${name})
   set(zip ${PROJECT_BINARY_DIR}/domjudge/${name}.zip)

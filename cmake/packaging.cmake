@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian packages that CPack makes of it.
 #
-# Two components: `programs` (the nine programs, the registration folders and zips and the
-# man pages) for the machines that judge, and `development` (the headers, the static
+# Two components: `programs` (the ten programs, run-interactor's installed from runner/,
+# the registration folders and zips and the man pages) for the machines that judge, and `development` (the headers, the static
 # libraries, the CMake package) for a jury that writes the next checker. A new checker's CMakeLists.txt then needs only
 #     find_package(checker REQUIRED)
 #     checker_add_checker(<name> ROUTINE ... HEADER ... SOURCES ...)
@@ -121,7 +121,8 @@ verdict by exit code and result file; check-kattis and check-cms speak the
 Kattis (DOMjudge) and CMS protocols. The ready checkers check-tokens and
 check-lines compare token by token and line by line as the judging systems'
 default comparators do, with their forms check-tokens-kattis,
-check-tokens-cms, check-lines-kattis and check-lines-cms. Each Kattis form is
+check-tokens-cms, check-lines-kattis and check-lines-cms. run-interactor runs
+an interactor with a solution as the judging systems connect them. Each Kattis form is
 also ready to register, under /usr/share/answer-checker: a problem package
 folder and a DOMjudge zip. Every program is linked statically and needs
 nothing beside it.]])

@@ -2,7 +2,7 @@
 # Stage: Debian packages: built with CPack, their contents checked, a new checker built from the unpacked -dev package
 set -euo pipefail
 . .ci/lib.sh
-need_packages cmake g++ make dpkg-dev file binutils gzip python3
+need_packages cmake g++ make dpkg-dev file binutils gzip python3 python3-yaml
 build=build-package
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

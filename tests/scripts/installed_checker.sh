@@ -9,6 +9,7 @@
 # this build's folder is not used.
 set -eu
 cmake=$1 build=$2 source=$3 work=$4 compiler=$5 cxxflags=$6 ldflags=$7
+scripts=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work/run"
@@ -140,6 +141,14 @@ for name in equal near near-russian guess; do
   cmp -s "$work/build/kattis/$name/run" "$work/build/$name-kattis" ||
     { echo "kattis/$name/run is not $name-kattis" >&2; failures=$((failures + 1)); }
 done
+# ... and each, copied into every package layout and uploaded as its zip, judges as the
+# tools judge it (a scoring checker, a comparison, an interactor).
+if python3 -c 'import yaml' 2>/dev/null; then
+  python3 "$scripts/registration.py" "$work/build" equal near guess ||
+    { echo "the jury's registration folders or zips do not judge" >&2; failures=$((failures + 1)); }
+else
+  echo "python3 with its yaml module not found: the jury's registration folders are not judged" >&2
+fi
 
 # The interactor in its own and Kattis forms, its solution's one right guess on standard
 # input: the reply on standard output, the verdict as each protocol gives it.
