@@ -18,10 +18,9 @@ static_assert(protocol::own::accepted == checker::ok && protocol::own::wrongAnsw
               protocol::own::checkerFailure == checker::checkerFailure &&
               protocol::own::firstPartialCredit == checker::partialCredit);
 
-constexpr checker::Cp866 noAnswerFileInRussian{"Отсутствует файл ответа ("};
-constexpr checker::Message noAnswerFile{noAnswerFileInRussian, "no answer file ("};
-constexpr checker::Cp866 noStandardInputInRussian{"Стандартный ввод с выходным файлом не открывается"};
-constexpr checker::Message noStandardInput{noStandardInputInRussian, "standard input, the output file, does not open"};
+constexpr checker::Bilingual noAnswerFile{"Отсутствует файл ответа (", "no answer file ("};
+constexpr checker::Bilingual noStandardInput{"Стандартный ввод с выходным файлом не открывается",
+                                             "standard input, the output file, does not open"};
 
 // The verdict in English words; a partial credit's points after it.
 Utf8 englishVerdict(const checker::Verdict& verdict) {

@@ -17,19 +17,19 @@ using checker::quit;
 
 namespace facts = protocol::cms;
 
-constexpr checker::Cp866 usageInRussian{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
-constexpr Message usage{usageInRussian, "usage: checker <input file> <answer file> <output file>"};
-constexpr checker::Cp866 noMaximumInRussian{"Частичный балл, а наибольшее число баллов не задано"};
-constexpr Message noMaximum{noMaximumInRussian, "partial credit, and no maximum of points was set"};
-constexpr checker::Cp866 beyondMaximumInRussian{"Число баллов вне пределов от 0 до наибольшего"};
-constexpr Message beyondMaximum{beyondMaximumInRussian, "points beyond 0 to the maximum"};
-constexpr checker::Cp866 badMaximumInRussian{"Наибольшее число баллов вне пределов от 1 до 121"};
-constexpr Message badMaximum{badMaximumInRussian, "the maximum of points is beyond 1 to 121"};
-constexpr Cp866 managerUsageInRussian{"Вызов: manager <канал от решения> <канал к решению> < <входной файл>"};
-constexpr Message managerUsage{managerUsageInRussian,
+constexpr checker::Bilingual usage{"Вызов: checker <входной файл> <файл ответа> <выходной файл>",
+                                   "usage: checker <input file> <answer file> <output file>"};
+constexpr checker::Bilingual noMaximum{"Частичный балл, а наибольшее число баллов не задано",
+                                       "partial credit, and no maximum of points was set"};
+constexpr checker::Bilingual beyondMaximum{"Число баллов вне пределов от 0 до наибольшего",
+                                           "points beyond 0 to the maximum"};
+constexpr checker::Bilingual badMaximum{"Наибольшее число баллов вне пределов от 1 до 121",
+                                        "the maximum of points is beyond 1 to 121"};
+constexpr checker::Bilingual managerUsage{
+    "Вызов: manager <канал от решения> <канал к решению> < <входной файл>",
     "usage: manager <channel from the solution> <channel to the solution> < <input file>"};
-constexpr Cp866 manyProcessesInRussian{"Программа взаимодействия ведёт один процесс решения, а каналов больше двух"};
-constexpr Message manyProcesses{manyProcessesInRussian,
+constexpr checker::Bilingual manyProcesses{
+    "Программа взаимодействия ведёт один процесс решения, а каналов больше двух",
     "the interactor runs one process of the solution, and more than two channels were given"};
 
 // CMS reads the first line of standard error, and fails the evaluation on a message that

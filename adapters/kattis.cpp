@@ -21,29 +21,22 @@ using checker::quit;
 
 namespace facts = protocol::kattis;
 
-constexpr Cp866 checkerUsageInRussian{
-    "Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>"};
-constexpr Message checkerUsage{checkerUsageInRussian,
+constexpr checker::Bilingual checkerUsage{
+    "Вызов: validator <входной файл> <файл ответа> <папка отзыва>/ < <выходной файл>",
     "usage: validator <input file> <answer file> <feedback folder>/ < <output file>"};
-constexpr Cp866 interactorUsageInRussian{
-    "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>"};
-constexpr Message interactorUsage{interactorUsageInRussian,
+constexpr checker::Bilingual interactorUsage{
+    "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>",
     "usage: interactor <input file> <answer file> <feedback folder>/ < <solution's output> > <solution's input>"};
-constexpr Cp866 noFlagsInRussian{"Программа проверки не принимает флагов"};
-constexpr Message noFlags{noFlagsInRussian, "this validator takes no flags"};
-constexpr Cp866 longFolderInRussian{"Слишком длинное имя папки отзыва"};
-constexpr Message longFolder{longFolderInRussian, "the feedback folder's name is too long"};
-constexpr Cp866 negativePointsInRussian{"Отрицательное число баллов"};
-constexpr Message negativePoints{negativePointsInRussian, "negative points"};
-constexpr Cp866 unwritableInRussian{"Не удалось записать файл в папку отзыва"};
-constexpr Message unwritable{unwritableInRussian, "a file in the feedback folder could not be written"};
+constexpr checker::Bilingual noFlags{"Программа проверки не принимает флагов", "this validator takes no flags"};
+constexpr checker::Bilingual longFolder{"Слишком длинное имя папки отзыва", "the feedback folder's name is too long"};
+constexpr checker::Bilingual negativePoints{"Отрицательное число баллов", "negative points"};
+constexpr checker::Bilingual unwritable{"Не удалось записать файл в папку отзыва",
+                                        "a file in the feedback folder could not be written"};
 // Each of these is followed by a file's name, then, for the first, by its ending.
-constexpr Cp866 passWithRejectionInRussian{"Файл "};
-constexpr Message passWithRejection{passWithRejectionInRussian, ""};
-constexpr Cp866 passWithRejectionEndInRussian{" при вердикте, отличном от принятого"};
-constexpr Message passWithRejectionEnd{passWithRejectionEndInRussian, " beside a verdict other than accepted"};
-constexpr Cp866 badPassFileInRussian{"Испорченный файл номера прохода "};
-constexpr Message badPassFile{badPassFileInRussian, "the pass number's file is damaged: "};
+constexpr checker::Bilingual passWithRejection{"Файл ", ""};
+constexpr checker::Bilingual passWithRejectionEnd{" при вердикте, отличном от принятого",
+                                                  " beside a verdict other than accepted"};
+constexpr checker::Bilingual badPassFile{"Испорченный файл номера прохода ", "the pass number's file is damaged: "};
 
 // Every character a screen shows may stand in judgemessage.txt, line ends too.
 constexpr MessageShape judgeMessageForm{false, 1, 0};

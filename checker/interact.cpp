@@ -12,8 +12,7 @@ namespace {
 
 constexpr Cp866 notInteractive{"Запись решению в запуске без взаимодействия"};
 constexpr Cp866 passTooLong{"Ввод следующего прохода длиннее 65536 байт"};
-constexpr Cp866 noChannelInRussian{"Не открывается канал "};
-constexpr Message noChannel{noChannelInRussian, "a channel does not open: "};
+constexpr Bilingual noChannel{"Не открывается канал ", "a channel does not open: "};
 constexpr Cp866 badDecimals{"Число знаков после точки вне пределов от 0 до 30: "};
 
 // What is held goes out in one write. A solution that has closed its input or exited

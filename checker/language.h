@@ -3,6 +3,7 @@
 // before anything can end the run; a routine's comments may follow it too.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "checker/text.h"
@@ -18,6 +19,19 @@ struct Message {
     std::string_view russian;  // code page 866 bytes
     std::string_view english;
 };
+
+// A message written once in both languages, its Russian converted to code page 866 while
+// compiling: `constexpr Bilingual noFlags{"Флаги не принимаются", "no flags are taken"};`.
+template <std::size_t N>
+struct Bilingual {
+    Cp866<N> russian;
+    std::string_view english;
+
+    constexpr operator Message() const { return {russian, english}; }
+};
+
+template <std::size_t N, std::size_t M>
+Bilingual(const char (&russian)[N], const char (&english)[M]) -> Bilingual<N>;
 
 // The message in the run's language.
 inline std::string_view inLanguage(const Message& message) {

@@ -11,8 +11,7 @@ namespace checker {
 namespace {
 
 constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
-constexpr Cp866 noVerdictInRussian{"Программа проверки завершилась без вердикта"};
-constexpr Message noVerdict{noVerdictInRussian, "the checker ended without a verdict"};
+constexpr Bilingual noVerdict{"Программа проверки завершилась без вердикта", "the checker ended without a verdict"};
 
 constinit Text programName{};  // set only on a wrong call: the program's file name and the synopsis
 
