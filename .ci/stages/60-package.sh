@@ -46,8 +46,9 @@ expect_contents "$programs" \
   ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
-  ./usr/include/checker/adapters/interact_cms.h ./usr/include/checker/adapters/interact_kattis.h \
-  ./usr/include/checker/checker/interact.h \
+  ./usr/include/checker/adapters/protocol.h \
+  ./usr/include/checker/checker/interact.h ./usr/include/checker/checker/language.h \
+  ./usr/include/checker/checker/passes.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
