@@ -41,6 +41,9 @@ inline constexpr std::string_view noOutcome = "0.0";
 inline constexpr std::string_view success = "translate:success";
 inline constexpr std::string_view wrong = "translate:wrong";
 inline constexpr std::string_view partial = "translate:partial";
+// CMS shows its admins every later line of standard error that starts so, sanitized as
+// the first line is.
+inline constexpr std::string_view adminPrefix = "ADMIN_MESSAGE: ";
 // A checker failure ends with a non-zero exit, which CMS takes for an evaluation failure.
 inline constexpr int evaluationFailure = 1;
 }  // namespace cms

@@ -1,5 +1,6 @@
 #include "app/compare.h"
 
+#include "checker/language.h"
 #include "checker/readers.h"
 #include "checker/stream.h"
 #include "checker/verdict.h"
@@ -13,7 +14,6 @@ std::int16_t answerCount;  // the integer after "YES" in the answer
 
 namespace {
 
-constexpr Cp866 insteadOf{"\" вместо \""};
 constexpr Cp866 tooFew{"Слишком мало!"};
 constexpr Cp866 tooMany{"Слишком много!"};
 
@@ -27,7 +27,9 @@ void compareAnswers() {
     if (!(outputLine == answerLine)) {
         Text comment = makeText("\"");
         append(comment, view(outputLine));
-        append(comment, insteadOf);
+        append(comment, "\"");
+        append(comment, words::insteadOf);
+        append(comment, "\"");
         append(comment, view(answerLine));
         append(comment, "\"");
         quit(wrongAnswer, comment);

@@ -1,4 +1,4 @@
 #include "app/compare.h"
 #include "checker/startup.h"
 
-int main(int argc, char** argv) { checker::runChecker(argc, argv, checker::compareAnswers); }
+int main(int argc, char** argv) { checker::run(checker::ownChecker, argc, argv, checker::compareAnswers); }

@@ -9,6 +9,8 @@
 #include "checker/bytes.h"
 #include "checker/compare.h"
 #include "checker/interact.h"
+#include "checker/language.h"
+#include "checker/passes.h"
 #include "checker/readers.h"
 #include "checker/real.h"
 #include "checker/startup.h"

@@ -9,17 +9,15 @@
 namespace checker {
 namespace {
 
-constexpr std::string_view synopsis = " <input file> <answer file> [<result file>]";
-constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
-constexpr Cp866 noVerdict{"Программа проверки завершилась без вердикта"};
 constexpr Cp866 notInteractive{"Запись решению в запуске без взаимодействия"};
-constexpr Cp866 noPasses{"Следующий проход в протоколе без проходов"};
+constexpr Cp866 passTooLong{"Ввод следующего прохода длиннее 65536 байт"};
+constexpr Bilingual noChannel{"Не открывается канал ", "a channel does not open: "};
 
 // What is held goes out in one write. A solution that has closed its input or exited
 // takes nothing more: its verdict follows from what it wrote, and what is sent to it now
 // is lost to no one. `waiting` false sends only what the pipe takes at once, for a
 // verdict decided already, which nothing the solution reads can change.
-void send(SolutionStream& stream, bool waiting = true) {
+void send(OutStream& stream, bool waiting = true) {
     std::uint32_t count = stream.held;
     stream.held = 0;
     if (count == 0 || stream.gone) return;
@@ -28,47 +26,55 @@ void send(SolutionStream& stream, bool waiting = true) {
     if (!sent) stream.gone = true;
 }
 
-// Called before every read of the solution's output.
-void sendHeld() { flush(toSolution); }
-
 // Called by every `quit`: an acceptance waits for the solution's end anyway, so what is
 // left is sent whole; any other verdict is reported without waiting for a solution that
 // no longer reads.
-void finishSending(ResultCode code) {
-    if (!toSolution.opened) return;
-    send(toSolution, code == ok);
-    close(toSolution);
+void finishSending(OutStream& stream, ResultCode code) {
+    if (!stream.opened) return;
+    send(stream, code == ok);
+    close(stream);
 }
 
-[[noreturn]] void usageFailure() {
-    std::string_view path = platform::shownName(platform::argument(0));
-    std::size_t separator = path.find_last_of("\\/");
-    if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-    Text comment = makeText(usageSentence);
-    append(comment, "\r\n");
-    append(comment, path);
-    append(comment, synopsis);
+[[noreturn]] void channelFailure(const char* name) {
+    Text comment = makeText(inLanguage(noChannel));
+    append(comment, platform::shownName(name));
     quit(checkerFailure, comment);
+}
+
+void openReading(CheckedStream& stream, const char* name, const char* shown, StreamRole role, const Peer* peer) {
+    if (name == nullptr) {
+        openPipe(stream, platform::standardInputFile(), shown, role, peer);
+        return;
+    }
+    platform::File file{};
+    if (!platform::openForReading(file, name)) channelFailure(name);
+    openPipe(stream, file, name, role, peer);
+}
+
+void openSending(const Peer& peer, const char* name) {
+    platform::File file = platform::standardOutputFile();
+    if (name != nullptr && !platform::openForWriting(file, name)) channelFailure(name);
+    OutStream& stream = *peer.stream;
+    stream.file = file;
+    stream.held = 0;
+    stream.gone = false;
+    stream.opened = true;
 }
 
 }  // namespace
 
 constinit SolutionStream toSolution{};
-constinit std::int32_t currentPass = 1;
-constinit detail::NextPass detail::nextPass{};
+constinit const Peer solutionPeer{&toSolution, flush, finishSending};
+constinit const PipeOpenings pipeOpenings{openReading, openSending};
 
-void acceptWithNextPass(std::string_view nextInput, Bytes comment) {
-    if (!detail::nextPass.supported) quit(checkerFailure, noPasses);
-    detail::nextPass.requested = true;
-    detail::nextPass.input = nextInput;
-    quit(ok, comment);
-}
-
-void write(SolutionStream& stream, Bytes text) {
-    if (!stream.opened) quit(checkerFailure, notInteractive);
-    std::string_view rest = text;
+void write(OutStream& stream, Piece text) {
+    if (!stream.opened && !stream.kept) quit(checkerFailure, notInteractive);
+    std::string_view rest = text.bytes;
     while (!rest.empty()) {
-        if (stream.held == SendBufferSize) send(stream);
+        if (stream.held == SendBufferSize) {
+            if (stream.kept) quit(checkerFailure, passTooLong);
+            send(stream);
+        }
         std::size_t room = SendBufferSize - stream.held;
         std::size_t taken = rest.size() < room ? rest.size() : room;
         std::memcpy(stream.bytes + stream.held, rest.data(), taken);
@@ -77,61 +83,52 @@ void write(SolutionStream& stream, Bytes text) {
     }
 }
 
-void writeChar(SolutionStream& stream, char c) { write(stream, Bytes{&c, 1}); }
+void writeChar(OutStream& stream, char c) { write(stream, std::string_view{&c, 1}); }
 
-void writeInteger(SolutionStream& stream, long long value) {
+void writeInteger(OutStream& stream, long long value) {
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    write(stream, Bytes{digits, static_cast<std::size_t>(end.ptr - digits)});
+    write(stream, std::string_view{digits, static_cast<std::size_t>(end.ptr - digits)});
 }
 
-void writeReal(SolutionStream& stream, double value, int decimals) {
+void writeReal(OutStream& stream, double value, int decimals) {
     char digits[detail::RealRoom];
-    write(stream, Bytes{digits, detail::formatReal(value, decimals, digits)});
+    write(stream, std::string_view{digits, detail::formatReal(value, decimals, digits)});
 }
 
-void endLine(SolutionStream& stream) { writeChar(stream, '\n'); }
+void endLine(OutStream& stream) { writeChar(stream, '\n'); }
 
-void writeLine(SolutionStream& stream, Bytes text) {
+void writeLine(OutStream& stream, Piece text) {
     write(stream, text);
     endLine(stream);
 }
 
-void flush(SolutionStream& stream) {
+void flush(OutStream& stream) {
     if (stream.opened) send(stream);
 }
 
-void close(SolutionStream& stream) {
+void close(OutStream& stream) {
     if (!stream.opened) return;
     send(stream);
     platform::closeFile(stream.file);
     stream.opened = false;
 }
 
-void openToSolution(SolutionStream& stream, platform::File file) {
-    stream.file = file;
-    stream.held = 0;
-    stream.gone = false;
-    stream.opened = true;
-    detail::beforePeerRead = sendHeld;
-    detail::beforeSettling = finishSending;
-}
+// The own protocol's interactor: the input and answer files named, the solution's output
+// on standard input and its input on standard output, an optional result file.
+constinit const Form ownInteractor{.fewestArguments = 2,
+                                   .mostArguments = 3,
+                                   .resultArgument = 3,
+                                   .namesProgram = true,
+                                   .synopsis = " <input file> <answer file> [<result file>]",
+                                   .input = {Opening::namedFile, 1},
+                                   .output = {Opening::fromPeer, 0},
+                                   .answer = {Opening::namedFile, 2},
+                                   .rule = FileEnd::atMarker,
+                                   .sending = Sending::standardOutput,
+                                   .peer = &solutionPeer,
+                                   .pipes = &pipeOpenings};
 
-void runInteraction(CheckerRoutine routine) {
-    routine();
-    quit(checkerFailure, noVerdict);
-}
-
-void runInteractor(int argc, char** argv, CheckerRoutine routine) {
-    platform::initialise(argc, argv);
-    int count = platform::argumentCount();
-    if (count != 2 && count != 3) usageFailure();
-    resultFileName = count == 3 ? platform::argument(3) : nullptr;
-    open(inputStream, platform::argument(1), input);
-    openPipe(outputStream, platform::standardInputFile(), "stdin", output, true);
-    open(answerStream, platform::argument(2), answer);
-    openToSolution(toSolution, platform::standardOutputFile());
-    runInteraction(routine);
-}
+void runInteractor(int argc, char** argv, CheckerRoutine routine) { run(ownInteractor, argc, argv, routine); }
 
 }  // namespace checker

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #include "checker/startup.h"
 #include "checker/text.h"
@@ -22,73 +24,72 @@ namespace checker {
 // it fits, and a pipe takes this much in one write while its reader reads.
 inline constexpr std::size_t SendBufferSize = 65536;
 
-// The stream to the solution; cleared (all zero) until an interactive start-up opens it.
-struct SolutionStream {
+// A stream the program writes: the stream to the solution, or the next pass's input
+// (checker/passes.h), which is kept whole for the run's report instead of being sent.
+// Cleared (all zero) until a start-up opens it.
+struct OutStream {
     platform::File file;   // the pipe or FIFO to the solution
     std::uint32_t held;    // bytes in `bytes` not sent yet
     bool opened;           // from start-up until `quit` closes it
     bool gone;             // the solution stopped reading: everything written is dropped
+    bool kept;             // never sent: more than the buffer holds is a checker failure
     unsigned char bytes[SendBufferSize];
 };
+using SolutionStream = OutStream;
+
+// An out stream that keeps what is written, cleared.
+constexpr OutStream keptStream() {
+    OutStream stream{};
+    stream.kept = true;
+    return stream;
+}
 
 extern SolutionStream toSolution;
 
+// What a writer takes: a text's bytes, a literal of any length, a Cp866 text, a
+// std::string_view, or any of them chosen by a condition, all as they stand.
+struct Piece {
+    std::string_view bytes;
+
+    template <class S>
+        requires std::is_convertible_v<const S&, std::string_view>
+    constexpr Piece(const S& given) : bytes(given) {}
+    Piece(const Text& text) : bytes(view(text)) {}
+    constexpr Piece(const char* data, std::size_t size) : bytes(data, size) {}
+};
+
 // Writes `text` as it stands.
-void write(SolutionStream& stream, Bytes text);
+void write(OutStream& stream, Piece text);
 
 // Writes one byte.
-void writeChar(SolutionStream& stream, char c);
+void writeChar(OutStream& stream, char c);
 
-// Writes `value` in decimal, a minus sign first when negative.
-void writeInteger(SolutionStream& stream, long long value);
+// Writes `value` in decimal, a minus sign first when negative: any value a reader of the
+// library gives (`readInteger`'s 16 bits, `readLongInt`'s 32) and more.
+void writeInteger(OutStream& stream, long long value);
 
 // Writes `value` as `appendReal` appends it (checker/text.h).
-void writeReal(SolutionStream& stream, double value, int decimals);
+void writeReal(OutStream& stream, double value, int decimals);
 
 // Ends a line with LF alone, on every system.
-void endLine(SolutionStream& stream);
+void endLine(OutStream& stream);
 
 // Writes `text` and ends the line.
-void writeLine(SolutionStream& stream, Bytes text);
+void writeLine(OutStream& stream, Piece text);
 
 // Sends what is held now. Never needed: every read from the solution and `quit` send
 // first. A solution that has stopped reading makes it drop the bytes, never fail.
-void flush(SolutionStream& stream);
+void flush(OutStream& stream);
 
 // Sends what is held and closes the stream, so that the solution sees its input end.
 // Does nothing when the stream is not opened. `quit` calls it.
-void close(SolutionStream& stream);
+void close(OutStream& stream);
 
-// Multi-pass problems, where the checker makes the next run's input from this one: the
-// pass this run judges, 1 for the first, as the protocol's start-up found it from what
-// the earlier passes kept. Always 1 in a protocol without passes.
-extern std::int32_t currentPass;
+// The solution as the peer of the stream that reads its output: an interactor's form
+// names it, and the run connects the two through it.
+extern const Peer solutionPeer;
 
-// Ends the pass as accepted (after the end-of-output test of `ok`) with `nextInput` as
-// the next pass's input; the bytes must live until the run ends, as any of the caller's
-// do, since this never returns. In a protocol without passes, a checker failure.
-[[noreturn]] void acceptWithNextPass(std::string_view nextInput, Bytes comment);
-
-namespace detail {
-// Set by a protocol's start-up that runs passes: the next pass's input that
-// `acceptWithNextPass` asked for, which its report writes only for an accepted verdict.
-struct NextPass {
-    bool supported;         // the protocol runs passes
-    bool requested;         // acceptWithNextPass was called
-    std::string_view input; // the next pass's input
-};
-extern NextPass nextPass;
-}  // namespace detail
-
-// Opens `stream` over `file` and makes every read of the solution's output and every
-// `quit` send first: for a protocol's start-up.
-void openToSolution(SolutionStream& stream, platform::File file);
-
-// Runs an interactor's routine once its protocol's start-up has opened the streams;
-// a routine that returns is a checker failure. Never returns.
-[[noreturn]] void runInteraction(CheckerRoutine routine);
-
-// The whole run of an interactor in the library's own protocol:
+// The whole run of an interactor in the library's own protocol (`ownInteractor`):
 //     NAME input answer [result] <from_solution >to_solution
 // The solution's output is standard input, what is sent to it goes to standard output,
 // and the verdict is reported as every run's: the console on standard error or the

@@ -46,7 +46,7 @@ bool readBlock(CheckedStream& stream) {
     empty(f);
     // A stream that was never opened has no file to read: it reads as empty.
     if (f.drained || !stream.opened) return false;
-    if (f.fromPeer && detail::beforePeerRead) detail::beforePeerRead();
+    if (stream.peer) stream.peer->send(*stream.peer->stream);  // nothing waits with bytes unsent
     std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
     if (got < 0) streamError(stream, checkerFailure, readFault);
     f.read = Front + static_cast<std::uint32_t>(got);
@@ -57,15 +57,15 @@ bool readBlock(CheckedStream& stream) {
 
 // Gives the stream its name and role, and an empty buffer at the start of a file that
 // ends as `endsAtMarker` says.
-void begin(CheckedStream& stream, Bytes name, StreamRole role, bool endsAtMarker, bool fromPeer) {
+void begin(CheckedStream& stream, Bytes name, StreamRole role, bool endsAtMarker, const Peer* peer) {
     stream.name = makeText(name);
     stream.role = role;
+    stream.peer = peer;
     detail::StreamBuffer& f = stream.buffer;
     empty(f);
     f.blockStart = 0;
     f.endsAtMarker = endsAtMarker;
     f.drained = false;
-    f.fromPeer = fromPeer;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ constinit CheckedStream outputStream{};
 constinit CheckedStream answerStream{};
 
 void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule) {
-    begin(stream, platform::shownName(name), role, rule == FileEnd::atMarker, false);
+    begin(stream, platform::shownName(name), role, rule == FileEnd::atMarker, nullptr);
     detail::StreamBuffer& f = stream.buffer;
     if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
@@ -95,15 +95,15 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
     detail::refill(stream);
 }
 
-void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer) {
-    begin(stream, platform::shownName(name), role, false, fromPeer);
+void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, const Peer* peer) {
+    begin(stream, platform::shownName(name), role, false, peer);
     stream.buffer.file = file;
     stream.opened = true;
     stream.length = 0;
 }
 
 void openEmpty(CheckedStream& stream, const char* name, StreamRole role) {
-    begin(stream, name, role, false, false);
+    begin(stream, name, role, false, nullptr);
     stream.opened = false;
     stream.length = 0;
     markEnd(stream, true);
@@ -157,8 +157,6 @@ bool detail::refill(CheckedStream& stream) {
     if (f.end < f.read) checkRest(f);
     return f.next < f.end;
 }
-
-void (*detail::beforePeerRead)() = nullptr;
 
 void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
 

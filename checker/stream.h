@@ -37,6 +37,20 @@ enum class FileEnd : std::uint8_t {
     atLastByte,  // at the last byte
 };
 
+struct OutStream;  // checker/interact.h
+
+// The program at the other end of a pipe that a stream reads: the solution of an
+// interactive run, which may be waiting for what is held for it. A stream that reads from
+// a peer sends it what is held before every read that may wait, and `quit` finishes the
+// sending through the run's form. The calls stand in the record, not linked by name, so
+// that a program that does not interact links none of them.
+struct Peer {
+    OutStream* stream;                // the stream to the peer
+    void (*send)(OutStream& stream);  // sends what is held
+    // Sends what is left, as far as a verdict `code` needs it, and closes the stream.
+    void (*finish)(OutStream& stream, ResultCode code);
+};
+
 // Cleared (all zero) until `open`; `opened` stays false after a failed open.
 struct CheckedStream {
     Text name;                   // the file name as given, cut to 255 bytes, for messages
@@ -44,6 +58,7 @@ struct CheckedStream {
     detail::StreamBuffer buffer;  // the open file and its buffer
     bool opened;                 // from a successful open until close
     std::int64_t length;         // the file's length in bytes; 0 when the open failed
+    const Peer* peer;            // the program that writes this pipe, null for a file
 };
 
 extern CheckedStream inputStream;
@@ -57,10 +72,11 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
 
 // Opens a stream over a file that is open already (a pipe, standard input) and reads
 // nothing until a reader looks at it, so that nothing waits for bytes before they are
-// needed. Such a file has no DOS text end: it ends at its last byte. When `fromPeer`,
-// it is the output of a program that may be waiting for what is sent to it, and every
-// read that may wait first calls `detail::beforePeerRead`.
-void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, bool fromPeer);
+// needed. Such a file has no DOS text end: it ends at its last byte. With a `peer`, it is
+// the output of a program that may be waiting for what is sent to it, and every read that
+// may wait first sends the peer what is held for it.
+void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role,
+              const Peer* peer = nullptr);
 
 // Makes the stream one of `role` with no file, at its end, named `name` in messages: the
 // answer of a protocol that gives none.
@@ -78,10 +94,6 @@ std::int64_t fileLength(const CheckedStream& stream);
 [[noreturn]] void streamError(const CheckedStream& stream, ResultCode code, Bytes message);
 
 namespace detail {
-// Called, when set, before each read of a stream opened `fromPeer`: an interactive run
-// sends there what it holds for the solution, so that no read waits with bytes unsent.
-extern void (*beforePeerRead)();
-
 // Takes more bytes into the view, which must be empty: under the DOS text rule those read
 // already, up to a 26, else the next block; false, with the view left empty, at the end
 // of the stream. Ends the run on a read fault.

@@ -156,6 +156,7 @@ bool parseInteger(std::string_view text, std::int64_t& value);
 // `NAME test.in [arguments] < test.ans`: valid exits 42, invalid 43, a fault 1. With
 // `--constraints_file PATH` anywhere among the arguments, the constraints report is
 // written there on acceptance.
+// Each is a form of the library's one start (checker/startup.h) with a report of its own.
 [[noreturn]] void runInputValidator(int argc, char** argv, Routine routine);
 [[noreturn]] void runAnswerValidator(int argc, char** argv, Routine routine);
 

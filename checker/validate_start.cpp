@@ -5,6 +5,7 @@
 
 #include "adapters/protocol.h"
 #include "checker/detail/validate.h"
+#include "checker/startup.h"
 #include "checker/validate.h"
 #include "checker/verdict.h"
 
@@ -48,26 +49,21 @@ void reportValidation(const Verdict& verdict) {
     platform::exitProcess(protocol::kattis::judgeError);
 }
 
-}  // namespace
+// The run's own state: the jury's routine, the arguments handed to it, and the file the
+// tests name in place of standard input.
+constinit Routine jury = nullptr;
+constinit int argumentsGiven = 0;
+constinit const char* testFileName = nullptr;
 
-void detail::run(int argc, char** argv, Routine routine, bool answer, const char* fileName) {
-    platform::initialise(argc, argv);
-    reportWith(reportValidation);
+void prepare() {
+    language = Language::english;
     detail::reset();
     detail::reportPath = nullptr;
-    int count = 0;
-    int first = 1;
-    if (answer) {
-        if (platform::argumentCount() < 1) fault("usage: VALIDATOR test.in [arguments] < test.ans");
-        const char* name = platform::argument(1);
-        open(input, name, StreamRole::input, FileEnd::atLastByte);
-        if (!input.opened) {
-            Text message = makeText("the input file cannot be opened: ");
-            append(message, platform::shownName(name));
-            quit(checkerFailure, message);
-        }
-        first = 2;
-    }
+    argumentsGiven = 0;
+}
+
+// The arguments from `first` on, `--constraints_file PATH` taken out wherever it stands.
+void readArguments(int first) {
     for (int k = first; k <= platform::argumentCount(); ++k) {
         const char* item = platform::argument(k);
         if (std::strcmp(item, "--constraints_file") == 0) {
@@ -75,14 +71,41 @@ void detail::run(int argc, char** argv, Routine routine, bool answer, const char
             detail::reportPath = platform::argument(++k);
             continue;
         }
-        if (count == MaxArguments) fault("more than 256 arguments");
-        arguments[count++] = item;
+        if (argumentsGiven == MaxArguments) fault("more than 256 arguments");
+        arguments[argumentsGiven++] = item;
     }
-    if (fileName)
-        open(file, fileName, StreamRole::input, FileEnd::atLastByte);
+}
+
+void openValidated() {
+    if (testFileName)
+        open(file, testFileName, StreamRole::input, FileEnd::atLastByte);
     else
-        openPipe(file, platform::standardInputFile(), "standard input", StreamRole::input, false);
-    routine(Arguments{count, arguments});
+        openPipe(file, platform::standardInputFile(), "standard input", StreamRole::input, nullptr);
+}
+
+void inputValidatorCall() {
+    readArguments(1);
+    openValidated();
+}
+
+// The input is opened here rather than as the form's stream, so that a missing one is
+// told in the validators' English.
+void answerValidatorCall() {
+    const char* name = platform::argument(1);
+    open(input, name, StreamRole::input, FileEnd::atLastByte);
+    if (!input.opened) {
+        Text message = makeText("the input file cannot be opened: ");
+        append(message, platform::shownName(name));
+        quit(checkerFailure, message);
+    }
+    readArguments(2);
+    openValidated();
+}
+
+// The jury's routine over the whole file, then the file's end: a run that gets past it
+// is valid.
+void validateWhole() {
+    jury(Arguments{argumentsGiven, arguments});
     checker::detail::View ahead = checker::detail::look(file);
     if (ahead.count != 0) {
         detail::Message m{};
@@ -93,6 +116,29 @@ void detail::run(int argc, char** argv, Routine routine, bool answer, const char
     }
     detail::ending = detail::Ending::accepted;
     quit(ok, "");
+}
+
+}  // namespace
+
+// Both read the validated file themselves: the form's three streams stay empty.
+constinit const Form inputValidator{.mostArguments = AnyCount,
+                                    .usage = {"usage: VALIDATOR [arguments] < test.in",
+                                              "usage: VALIDATOR [arguments] < test.in"},
+                                    .report = reportValidation,
+                                    .beforeCount = prepare,
+                                    .afterCount = inputValidatorCall};
+constinit const Form answerValidator{.fewestArguments = 1,
+                                     .mostArguments = AnyCount,
+                                     .usage = {"usage: VALIDATOR test.in [arguments] < test.ans",
+                                               "usage: VALIDATOR test.in [arguments] < test.ans"},
+                                     .report = reportValidation,
+                                     .beforeCount = prepare,
+                                     .afterCount = answerValidatorCall};
+
+void detail::run(int argc, char** argv, Routine routine, bool answer, const char* fileName) {
+    jury = routine;
+    testFileName = fileName;
+    checker::run(answer ? answerValidator : inputValidator, argc, argv, validateWhole);
 }
 
 void fault(std::string_view message) { quit(checkerFailure, Bytes{message.data(), message.size()}); }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "checker/startup.h"
 #include "checker/stream.h"
 #include "platform/platform.h"
 
@@ -113,7 +114,9 @@ void showOnConsole(const Verdict& verdict) {
     platform::writeConsole(view(line));
 }
 
-void reportResult(const Verdict& verdict) {
+}  // namespace
+
+void ownReport(const Verdict& verdict) {
     // A checker failure is never written to the result file, and leaves none behind it.
     if (verdict.code == checkerFailure) resultFileName = nullptr;
     if (hasResultFile()) {
@@ -135,12 +138,11 @@ void reportResult(const Verdict& verdict) {
     platform::exitProcess(hasResultFile() ? 0 : verdict.code);
 }
 
-constinit Report report = reportResult;
-
+namespace {
+constinit Report report = ownReport;
 }  // namespace
 
 const char* resultFileName;
-void (*detail::beforeSettling)(ResultCode) = nullptr;
 
 void reportWith(Report chosen) { report = chosen; }
 
@@ -153,7 +155,10 @@ void detail::pointsOutOfRange(long long points) {
 void quit(ResultCode code, Bytes comment) { quit(code, makeText(comment)); }
 
 void quit(ResultCode code, const Text& comment) {
-    if (detail::beforeSettling) detail::beforeSettling(code);
+    // An interactive run sends what is left and closes its stream to the solution first,
+    // so that a solution waiting for input sees its end before the end-of-output test
+    // waits for the solution's. The re-entry of `quit` finds the stream closed.
+    if (detail::runForm && detail::runForm->peer) detail::runForm->peer->finish(*detail::runForm->peer->stream, code);
     report(settle(code, comment));
     // A report ends the process; one that came back has reported nothing that counts.
     platform::exitProcess(checkerFailure);

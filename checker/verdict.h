@@ -24,12 +24,6 @@ enum ResultCode : std::int8_t {
 inline constexpr int MaxPoints = 127 - partialCredit;
 
 namespace detail {
-// Called, when set, by every `quit` with its code before it settles the verdict: an
-// interactive run sends what is left and closes its stream to the solution there, so that
-// a solution waiting for input sees its end before the end-of-output test waits for the
-// solution's. It may be called again by the re-entry of `quit`.
-extern void (*beforeSettling)(ResultCode code);
-
 // Ends the run: `points` is no number of points that a partial credit can carry.
 [[noreturn]] void pointsOutOfRange(long long points);
 }  // namespace detail
@@ -58,12 +52,19 @@ struct Verdict {
     Text comment;      // the comment, code page 866 bytes as the checker gave them
 };
 
-// Shows a settled verdict in the run's protocol and ends the process; must not return.
+// Shows a settled verdict in the run's protocol and ends the process. A fault met while
+// speaking (a file that cannot be written) may end the run through `quit` instead, which
+// settles and reports that verdict afresh. A report that returns has shown nothing that
+// counts: `quit` then ends the process as a checker failure.
 using Report = void (*)(const Verdict& verdict);
 
-// Chooses the run's report, before anything can end the run: another protocol's start-up
-// does. Until then the report is the program's own: the console, or the result file when
-// one is named, and the exit code.
+// The program's own report: the result file when one is named and the run did not fail,
+// else the console, and the verdict's code as the exit code.
+void ownReport(const Verdict& verdict);
+
+// Chooses the run's report, before anything can end the run: `start` does, with its
+// form's. Until then the report is the program's own: the console, or the result file
+// when one is named, and the exit code.
 void reportWith(Report report);
 
 // The result file's name, whole as given; null or empty when the verdict goes to the

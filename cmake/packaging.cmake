@@ -32,8 +32,9 @@ endif()
 # The headers keep their folders under include/checker, so that "checker/checker.h" means
 # the same inside this tree and outside it. Only what a checker includes goes out:
 # the adapters' start-ups for the generated mains, not their internals.
-install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/interact.h checker/readers.h checker/real.h
-              checker/startup.h checker/stream.h checker/text.h checker/verdict.h
+install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/interact.h checker/language.h
+              checker/passes.h checker/readers.h checker/real.h checker/startup.h checker/stream.h checker/text.h
+              checker/verdict.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
 # The library's insides that the public headers include: a checker never names them.
 install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/digits.h checker/detail/readers_inline.h
@@ -54,7 +55,7 @@ install(FILES platform/platform.h ${PROJECT_BINARY_DIR}/installed-headers/read_b
 set_target_properties(platform PROPERTIES OUTPUT_NAME checker_platform)
 set(checker_exported checker platform platform_interface)
 if(TARGET checker::adapters)
-  install(FILES adapters/kattis.h adapters/cms.h adapters/interact_kattis.h adapters/interact_cms.h
+  install(FILES adapters/kattis.h adapters/cms.h adapters/protocol.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/adapters COMPONENT development)
   set_target_properties(adapters PROPERTIES OUTPUT_NAME checker_adapters)
   list(APPEND checker_exported adapters)

@@ -13,7 +13,6 @@ using checker::Text;
 constexpr Cp866 lineWord{"Строка "};
 constexpr Cp866 tokenWord{", слово "};
 constexpr Cp866 afterToken{", после слова "};
-constexpr Cp866 insteadOf{" вместо "};
 constexpr Cp866 lineEnd{"конец строки"};
 constexpr Cp866 outputEnd{"конец вывода"};
 constexpr Cp866 ofLineEnd{"конца строки"};
@@ -31,7 +30,7 @@ struct Words {
         spaces, extraAfterToken, extraAfterLine, extra, onLine;
 };
 
-constexpr Words russian{lineWord, tokenWord, afterToken, insteadOf, lineEnd, outputEnd, ofLineEnd,
+constexpr Words russian{lineWord, tokenWord, afterToken, checker::words::insteadOf, lineEnd, outputEnd, ofLineEnd,
                         numberWord, beyondTolerance, spaces, extraAfterToken, extraAfterLine, extra, onLine};
 constexpr Words english{"line ", ", token ", ", after token ", " instead of ", "end of line", "end of output",
                         "end of line", "the number ", ", beyond the tolerance", "whitespace ",
@@ -44,19 +43,16 @@ constexpr std::size_t shownLength = checker::HeadLength;
 // A token's bytes, each byte outside printable ASCII as \xHH; false when they did not
 // all fit in `shownLength`.
 bool appendEscaped(Text& text, std::string_view bytes) {
-    constexpr char hex[] = "0123456789ABCDEF";
     std::size_t shown = 0;
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         bool printable = b >= 0x20 && b <= 0x7E;
         std::size_t width = printable ? 1 : 4;
         if (shown + width > shownLength) return false;
-        if (printable) {
+        if (printable)
             append(text, {&c, 1});
-        } else {
-            const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 15]};
-            append(text, {escaped, sizeof escaped});
-        }
+        else
+            append(text, checker::escaped(b));
         shown += width;
     }
     return true;
@@ -73,7 +69,7 @@ void appendHead(Text& text, const Head& head, std::string_view none, bool whites
     append(text, "\"");
     bool whole = true;
     if (!whitespace) {
-        if (language == Language::english)
+        if (checker::language == checker::Language::english)
             whole = appendEscaped(text, checker::view(head.bytes));
         else
             append(text, checker::view(head.bytes));
@@ -101,7 +97,7 @@ void appendHead(Text& text, const Head& head, std::string_view none, bool whites
 // output's LFs are not counted there.
 Text describe(checker::Found found, const checker::Place& place, bool lines) {
     using checker::Found;
-    const Words& words = language == Language::english ? english : russian;
+    const Words& words = checker::language == checker::Language::english ? english : russian;
     if (found == Found::outputGoesOn) {
         std::uint64_t before = lines ? place.line : place.token - 1;
         Text text = checker::makeText(before == 0 ? words.extra : lines ? words.extraAfterLine : words.extraAfterToken);

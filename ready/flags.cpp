@@ -11,25 +11,9 @@ constexpr checker::Cp866 unknownFlag{"Неизвестный флаг "};
 constexpr checker::Cp866 missingValue{"Нет значения после флага "};
 constexpr checker::Cp866 badValue{"Значение флага не конечное число: "};
 
-// The message in the comments' language.
-struct Message {
-    std::string_view russian, english;
-};
-
-[[noreturn]] void refuse(const Message& message, std::string_view what) {
-    checker::Text text = checker::makeText(language == Language::english ? message.english : message.russian);
-    if (language != Language::english) {
-        checker::append(text, what);
-    } else {
-        // Judges who read English read ASCII: the flag's other bytes as \xHH, as the
-        // comments show a contestant's, so that none looks like another.
-        constexpr char hex[] = "0123456789ABCDEF";
-        for (char c : what) {
-            auto b = static_cast<unsigned char>(c);
-            const char escaped[] = {'\\', 'x', hex[b >> 4], hex[b & 15]};
-            checker::append(text, b >= 0x20 && b <= 0x7E ? std::string_view{&c, 1} : std::string_view{escaped, 4});
-        }
-    }
+[[noreturn]] void refuse(const checker::Message& message, std::string_view what) {
+    checker::Text text = checker::makeText(checker::inLanguage(message));
+    checker::appendQuoted(text, what);
     checker::quit(checker::checkerFailure, text);
 }
 

@@ -4,18 +4,13 @@
 #pragma once
 
 #include "checker/compare.h"
+#include "checker/language.h"
 #include "checker/text.h"
 
 namespace ready {
 
 // The token comparison's options, set by the start-up before the run.
 extern checker::TokenOptions options;
-
-// The language of the comments: the own protocol's Russian in code page 866, or English
-// for the judges of other systems, every byte of a token outside printable ASCII written
-// as \xHH so that no byte hides or acts. Set by the start-up before the run.
-enum class Language { russian, english };
-extern Language language;
 
 // Compares the whole output with the answer token by token, by `options`; ends the run.
 [[noreturn]] void compareTokens();
@@ -31,7 +26,9 @@ extern Language language;
 void readFlags(int count, char** flags);
 
 // The comment for what a comparison found, naming the place and the two tokens, in
-// `language`.
+// `checker::language`: the own protocol's Russian in code page 866, or English for the
+// judges of other systems, every byte of a token outside printable ASCII written as \xHH
+// so that no byte hides or acts.
 checker::Text describe(checker::Found found, const checker::Place& place, bool lines);
 
 }  // namespace ready

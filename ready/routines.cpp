@@ -5,7 +5,6 @@
 namespace ready {
 
 constinit checker::TokenOptions options = checker::DefaultTokenOptions;
-constinit Language language = Language::russian;
 
 namespace {
 
@@ -18,7 +17,9 @@ checker::ResultCode codeOf(checker::Found found) {
                                                                             : checker::presentationError;
 }
 
-[[noreturn]] void settle(checker::Found found, const checker::Place& place, bool lines) {
+// Ends the run with what the comparison found: accepted at the end of both, else its code
+// and the comment naming the place.
+[[noreturn]] void endWith(checker::Found found, const checker::Place& place, bool lines) {
     if (found == checker::Found::end) checker::quit(checker::ok, checker::Text{});
     checker::quit(codeOf(found), describe(found, place, lines));
 }
@@ -31,7 +32,7 @@ void compareTokens() {
     Found found;
     do found = compareNextToken(outputStream, answerStream, options, place);
     while (found == Found::same);
-    settle(found, place, false);
+    endWith(found, place, false);
 }
 
 void compareLines() {
@@ -40,7 +41,7 @@ void compareLines() {
     Found found;
     do found = compareNextLine(outputStream, answerStream, place);
     while (found == Found::same);
-    settle(found, place, true);
+    endWith(found, place, true);
 }
 
 }  // namespace ready

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "checker/interact.h"
+#include "checker/passes.h"
 #include "checker/readers.h"
 #include "tests/support/in_process.h"
 
@@ -18,13 +19,15 @@ namespace {
 
 std::string held() { return {reinterpret_cast<const char*>(checker::toSolution.bytes), checker::toSolution.held}; }
 
-// The solution's output over a fake file, read as it arrives, and the stream to it.
+// The solution's output over a fake file, read as it arrives, and the stream to it, as
+// the interactor's form connects them.
 void openInteraction(const std::string& solutionOutput) {
+    checker::detail::runForm = &checker::ownInteractor;
     fake::addFile("from", {solutionOutput});
     platform::File from{};
     ASSERT_TRUE(platform::openForReading(from, "from"));
-    checker::openPipe(checker::outputStream, from, "stdin", checker::output, true);
-    checker::openToSolution(checker::toSolution, platform::standardOutputFile());
+    checker::openPipe(checker::outputStream, from, "stdin", checker::output, &checker::solutionPeer);
+    checker::pipeOpenings.sending(checker::solutionPeer, nullptr);
 }
 
 // Nothing goes out before a read of the solution's output may wait, all of it then in
@@ -71,6 +74,48 @@ TEST(ToSolution, AFullBufferIsSentWhole) {
     EXPECT_EQ(fake::record().sent, big);
 }
 
+// Every kind of text a writer takes, chosen by a condition too, goes out as it stands.
+TEST(ToSolution, WritersTakeEveryKindOfText) {
+    checker::toSolution = {};
+    checker::toSolution.opened = true;
+    static constexpr checker::Cp866 yes{"да"};
+    checker::Text text = checker::makeText("text");
+    std::string runtime = "run";
+    for (bool c : {true, false}) {
+        checker::writeLine(checker::toSolution, c ? "<" : ">");            // two literals of one length
+        checker::writeLine(checker::toSolution, c ? "short" : "longer");   // and of two
+        checker::write(checker::toSolution, text);
+        checker::write(checker::toSolution, yes);
+        checker::writeLine(checker::toSolution, std::string_view{runtime});
+    }
+    EXPECT_EQ(held(), "<\nshort\ntext\xA4\xA0run\n>\nlonger\ntext\xA4\xA0run\n");
+}
+
+// The next pass's input is kept whole up to the buffer's size, and taken only where the
+// run keeps passes; more, or a next pass elsewhere, is the checker's fault.
+TEST(NextPass, IsKeptWholeAndOnlyWherePassesAre) {
+    static constexpr checker::Form withPasses{.passes = true};
+    struct Case {
+        const checker::Form* form;
+        std::size_t length;
+        int exitCode;
+    };
+    for (Case c : {Case{&withPasses, checker::SendBufferSize, 0}, Case{&withPasses, checker::SendBufferSize + 1, 5},
+                   Case{&checker::ownChecker, 1, 5}}) {
+        fake::reset({"checker"});
+        std::string next(c.length, 'n');
+        auto run = runInProcess([&] {
+            checker::detail::runForm = c.form;
+            checker::outputStream.opened = false;
+            checker::acceptWithNextPass(next, "pass");
+        });
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.length;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(checker::detail::nextPassBytes(), next);
+        }
+    }
+}
+
 // Reals with a given number of decimals, exactly as printf's %.*f writes them, which
 // rounds the binary value half to even.
 TEST(ToSolution, RealsAsPrintfWritesThem) {
@@ -112,10 +157,11 @@ TEST(ToSolution, DecimalsOutOfRangeAreACheckerFailure) {
 // An interactor's routine that comes back without a verdict is the checker's fault, and
 // what it wrote still goes out.
 TEST(ToSolution, ARoutineThatReturnsIsACheckerFailure) {
-    fake::reset({"interactor"});
+    fake::reset({"interactor", "in", "ans"});
+    fake::addFile("in", {""});
+    fake::addFile("ans", {""});
     auto run = runInProcess([] {
-        openInteraction("");
-        checker::runInteraction([] { checker::writeLine(checker::toSolution, "bye"); });
+        checker::run(checker::ownInteractor, 0, nullptr, [] { checker::writeLine(checker::toSolution, "bye"); });
     });
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(fake::record().sent, "bye\n");

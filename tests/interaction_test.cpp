@@ -134,7 +134,14 @@ TEST_P(Protocols, FaultsOfTheJurysInputAreJudgeErrors) {
     for (const char* secret : {"5000\n", "abc\n", ""}) {
         SCOPED_TRACE(secret);
         std::string input = dir.write("secret.in", secret);
-        EXPECT_EQ(verdictOf(runGuess(p, input, {GUESS_SOLUTION, "binary"})), "judge error");
+        ProcessRun run = runGuess(p, input, {GUESS_SOLUTION, "binary"});
+        EXPECT_EQ(verdictOf(run), "judge error");
+        // The fault names the jury's file: CMS gives the input on standard input, "input".
+        if (*secret == 'a') {
+            std::string named = p == cms ? std::string("input") : input;
+            named.insert(0, 1, '(').push_back(')');
+            EXPECT_NE(run.standardError.find(named), std::string::npos) << run.standardError;
+        }
     }
 }
 

@@ -34,19 +34,25 @@ InProcessRun startUp(const std::vector<std::string>& arguments) {
     fake::reset(arguments);
     for (std::size_t k = 1; k < arguments.size(); ++k) fake::addFile(arguments[k], {"x"});
     return runInProcess([] {
-        initChecker();
+        start(ownChecker);
         quit(wrongAnswer, makeText("started"));
     });
 }
 
-// Another protocol's start-up: the three files opened in order, and no result file,
+// Another protocol's form: the three files opened in order, and no result file,
 // whatever name was left from before.
-TEST(StartUp, RunOverOpensTheThreeFilesWithNoResultFile) {
-    fake::reset({"adapter"});
+TEST(StartUp, AFormWithoutAResultFileOpensTheThreeFilesAndNamesNone) {
+    constexpr Form adapterLike{.fewestArguments = 3,
+                               .mostArguments = 3,
+                               .usage = {"usage", "usage"},
+                               .input = {Opening::namedFile, 1},
+                               .output = {Opening::namedFile, 2},
+                               .answer = {Opening::namedFile, 3}};
+    fake::reset({"adapter", "in", "out", "ans"});
     for (const char* name : {"in", "out", "ans"}) fake::addFile(name, {""});
-    InProcessRun run = runInProcess([] {
+    InProcessRun run = runInProcess([&] {
         resultFileName = "res";
-        runOver("in", "out", "ans", [] { quit(wrongAnswer, makeText("told")); });
+        checker::run(adapterLike, 0, nullptr, [] { quit(wrongAnswer, makeText("told")); });
     });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.opens, 3);
@@ -108,14 +114,14 @@ TEST(StartUp, AMissingOutputFileIsAPresentationError) {
     fake::reset({"check", "in", "team/out.txt", "ans", "res"});
     fake::addFile("in", {"x"});
     fake::addFile("ans", {"x"});
-    InProcessRun inFile = runInProcess([] { initChecker(); });
+    InProcessRun inFile = runInProcess([] { start(ownChecker); });
     EXPECT_EQ(inFile.console, "");
     EXPECT_EQ(inFile.exitCode, 0);
     EXPECT_EQ(inFile.written["res"], testing_support::resultLines("2", pe, missing));
     EXPECT_EQ(inFile.opens, 1);
 
     fake::reset({"check", "in", "team/out.txt", "ans"});
-    InProcessRun onConsole = runInProcess([] { initChecker(); });
+    InProcessRun onConsole = runInProcess([] { start(ownChecker); });
     EXPECT_EQ(onConsole.console, "{12}" + pe + "{7} " + missing + " \r\n");
     EXPECT_EQ(onConsole.exitCode, 2);
 }
@@ -132,7 +138,7 @@ TEST(StartUp, MissingInputAndAnswerFilesReadAsEmpty) {
         if (c.answerPresent) fake::addFile("ans", {"a"});
         bool inputEmpty = false, answerEmpty = false;
         InProcessRun run = runInProcess([&] {
-            initChecker();
+            start(ownChecker);
             inputEmpty = isAtEnd(inputStream);
             answerEmpty = isAtEnd(answerStream);
             quit(ok, {});
@@ -152,7 +158,7 @@ TEST(StartUp, AFileWhoseLengthCannotBeTakenIsACheckerFailure) {
         fake::reset({"check", names[0], names[1], names[2], "res"});
         for (std::size_t k = 0; k < names.size(); ++k) fake::addFile(names[k], {"x", false, k == role});
         InProcessRun run = runInProcess([] {
-            initChecker();
+            start(ownChecker);
             quit(ok, {});
         });
         EXPECT_EQ(run.console, failureStart() + cp866("Ошибка открытия файла ") + names[role] + " \r\n");

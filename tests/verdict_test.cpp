@@ -28,7 +28,7 @@ InProcessRun quitAfterStartUp(int code, const std::string& comment, const std::s
     fake::reset(arguments);
     fake::addFile("out", {output});
     return runInProcess([&] {
-        initChecker();
+        start(ownChecker);
         quit(static_cast<ResultCode>(code), makeText(comment));
     });
 }
@@ -130,7 +130,7 @@ TEST(Quit, CommentsOfEveryKindAndPartialCreditByPoints) {
         fake::reset({"check", "in", "out", "ans"});
         fake::addFile("out", {""});
         InProcessRun run = runInProcess([&] {
-            initChecker();
+            start(ownChecker);
             c.quitting();
         });
         EXPECT_EQ(run.console, c.console);
@@ -182,7 +182,7 @@ TEST(Quit, AResultFileThatCannotBeWrittenIsACheckerFailure) {
         fake::addFile("out", {""});
         fake::failWritesTo(c.file);
         InProcessRun run = runInProcess([&] {
-            initChecker();
+            start(ownChecker);
             quit(static_cast<ResultCode>(c.code), makeText("decided"));
         });
         EXPECT_EQ(run.console, c.console);
@@ -203,7 +203,7 @@ TEST(Quit, AReadFaultWhileTestingForExtraOutputEndsTheRunAsAFailure) {
         // Blanks to skip, then the fault where the end of the file would be.
         fake::addFile("out", {" \r\n ", true});
         InProcessRun run = runInProcess([] {
-            initChecker();
+            start(ownChecker);
             quit(ok, makeText("outer"));
         });
         EXPECT_EQ(run.console, expected);

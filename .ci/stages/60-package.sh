@@ -43,14 +43,15 @@ expect_contents "$programs" \
   ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
   ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
   ./usr/share/answer-checker/domjudge/check-lines.zip \
-  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz
+  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz ./usr/bin/validate-report
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
-  ./usr/include/checker/adapters/interact_cms.h ./usr/include/checker/adapters/interact_kattis.h \
-  ./usr/include/checker/checker/interact.h \
+  ./usr/include/checker/adapters/protocol.h \
+  ./usr/include/checker/checker/interact.h ./usr/include/checker/checker/language.h \
+  ./usr/include/checker/checker/passes.h \
   ./usr/include/checker/checker/checker.h ./usr/include/checker/checker/readers.h \
   ./usr/include/checker/checker/startup.h ./usr/include/checker/checker/stream.h \
-  ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h \
+  ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h ./usr/include/checker/checker/validate.h \
   ./usr/include/checker/platform/platform.h \
   ./usr/include/checker/checker/compare.h ./usr/include/checker/checker/real.h ./usr/include/checker/ready/ready.h \
   ./usr/include/checker/checker/bytes.h \
@@ -62,7 +63,7 @@ expect_contents "$development" \
   ./usr/include/checker/platform/read_block.h \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \
-  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/validator-case.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
   ./usr/lib/cmake/checker/checkerTargets.cmake \
   ./usr/lib/libchecker.a ./usr/lib/libchecker_adapters.a ./usr/lib/libchecker_platform.a
@@ -79,7 +80,7 @@ root=$work/root
 dpkg-deb -x "$programs" "$root"
 dpkg-deb -x "$development" "$root"
 for program in check check-kattis check-cms check-tokens check-tokens-kattis check-tokens-cms check-lines \
-  check-lines-kattis check-lines-cms run-interactor; do
+  check-lines-kattis check-lines-cms run-interactor validate-report; do
   file "$root/usr/bin/$program" | grep -q 'statically linked' || { echo "$program is not static" >&2; exit 1; }
 done
 # The registration folders and zips as installed, used as the README says.

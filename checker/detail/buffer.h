@@ -58,7 +58,6 @@ struct StreamBuffer {
     std::uint32_t lineQuickEnd;  // the line reader's bound, as above
     bool drained;             // no byte will be read past `end`
     bool endsAtMarker;        // a byte 26 ends the file, as in a DOS text file
-    bool fromPeer;            // a pipe from a program that may wait for what it is sent
     alignas(64) unsigned char bytes[BufferBytes];
     unsigned char lineMap[BufferBytes / 8 + 8];  // 8 bytes readable at any byte's bit
 };

@@ -3,4 +3,4 @@
 
 #include "equal_integers.h"
 
-int main(int argc, char** argv) { checker::runChecker(argc, argv, equal::compareIntegers); }
+int main(int argc, char** argv) { checker::run(checker::ownChecker, argc, argv, equal::compareIntegers); }

@@ -1,6 +1,8 @@
 #include "tests/support/in_process.h"
 
 #include "checker/interact.h"
+#include "checker/passes.h"
+#include "checker/startup.h"
 #include "checker/stream.h"
 #include "checker/verdict.h"
 
@@ -13,9 +15,11 @@ void clearLibraryState() {
     checker::resultFileName = nullptr;
     checker::toSolution = {};
     checker::currentPass = 1;
-    checker::detail::nextPass = {};
-    checker::detail::beforePeerRead = nullptr;
-    checker::detail::beforeSettling = nullptr;
+    checker::nextPassInput = checker::keptStream();
+    checker::detail::nextPassRequested = false;
+    checker::detail::runForm = nullptr;
+    checker::language = checker::Language::russian;
+    checker::reportWith(checker::ownReport);
 }
 
 InProcessRun runInProcess(const std::function<void()>& body) {

@@ -2,8 +2,6 @@
 
 #include <checker/checker.h>
 
-#include <charconv>
-
 void passes::check() {
     using namespace checker;
     std::int32_t pass = readLongInt(inputStream);
@@ -22,11 +20,11 @@ void passes::check() {
     appendDecimal(comment, pass);
     append(comment, " right");
     if (pass == count) quit(ok, comment);
-    static char next[48];
-    char* end = next;
-    for (std::int32_t field : {pass + 1, count, got}) {
-        end = std::to_chars(end, next + sizeof next, field).ptr;
-        *end++ = field == got ? '\n' : ' ';
+    for (std::int32_t field : {pass + 1, count}) {
+        writeInteger(nextPassInput, field);
+        writeChar(nextPassInput, ' ');
     }
-    acceptWithNextPass({next, static_cast<std::size_t>(end - next)}, view(comment));
+    writeInteger(nextPassInput, got);
+    endLine(nextPassInput);
+    acceptWithNextPass(comment);
 }
