@@ -60,6 +60,16 @@ TEST(Text, AppendKeepsTheFirst255Bytes) {
     }
 }
 
+// Nothing to append, from an empty view with no address as from a full text.
+TEST(Text, AppendingNothingLeavesTheText) {
+    Text text = makeText("ab");
+    append(text, std::string_view{});
+    EXPECT_EQ(view(text), "ab");
+    Text full = makeText(std::string(MaxTextLength, 'x'));
+    append(full, "more");
+    EXPECT_EQ(view(full), std::string(MaxTextLength, 'x'));
+}
+
 TEST(Text, ComparisonIsExact) {
     EXPECT_TRUE(makeText("YES") == makeText("YES"));
     EXPECT_FALSE(makeText("YES") == makeText("YES "));
