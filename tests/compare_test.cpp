@@ -20,7 +20,6 @@
 namespace checker {
 namespace {
 
-using testing_support::chunkSizes;
 using testing_support::cp866;
 
 enum Kind { tokens, lines };
@@ -32,11 +31,11 @@ struct Judged {
     std::string comment;
 };
 
-Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options, std::size_t chunk) {
+Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options, const std::vector<std::size_t>& sizes) {
     fake::reset({"check", "in", "out", "ans", "res"});
     fake::addFile("out", {out});
     fake::addFile("ans", {ans});
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(sizes);
     ready::options = options;
     testing_support::InProcessRun run = testing_support::runInProcess(
         [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines, FileEnd::atLastByte); });
@@ -64,9 +63,9 @@ struct Case {
 // Every case in every read size, so that tokens and runs break across refills.
 void runCases(const std::vector<Case>& cases) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE("case " + std::to_string(k) + ", chunk " + std::to_string(chunk));
-            Judged got = judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE("case " + std::to_string(k) + ", reads " + reads.name);
+            Judged got = judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, reads.sizes);
             EXPECT_EQ(got.code, cases[k].code) << got.comment;
         }
     }
@@ -166,8 +165,8 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
         for (Kind kind : {tokens, lines}) {
             for (const TokenOptions& options : choices) {
                 SCOPED_TRACE("round " + std::to_string(round));
-                Judged piecewise = judge(kind, output, answer, options, 1);
-                Judged whole = judge(kind, output, answer, options, static_cast<std::size_t>(-1));
+                Judged piecewise = judge(kind, output, answer, options, {1});
+                Judged whole = judge(kind, output, answer, options, {fake::Whole});
                 ASSERT_EQ(whole.code, piecewise.code);
                 ASSERT_EQ(whole.comment, piecewise.comment);
                 if (kind == lines) break;
@@ -269,9 +268,9 @@ TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
         std::string outputFile = "1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 0.0 " + out + "\n";
         for (int k = 0; k < 60; ++k) answerFile += "0 ", outputFile += "0 ";
         SCOPED_TRACE(out + " for " + ans);
-        Judged whole = judge(tokens, outputFile, answerFile, options, static_cast<std::size_t>(-1));
+        Judged whole = judge(tokens, outputFile, answerFile, options, {fake::Whole});
         ASSERT_EQ(whole.code, expected) << whole.comment;
-        Judged piecewise = judge(tokens, outputFile, answerFile, options, 1);
+        Judged piecewise = judge(tokens, outputFile, answerFile, options, {1});
         ASSERT_EQ(whole.comment, piecewise.comment);
     }
 }
@@ -326,7 +325,7 @@ TEST(ReadyTokens, LongTokensAcrossBlocks) {
         {tokens, "1." + std::string(block, '0') + "1", "1", exactNumbers, 0},
         {tokens, "0." + std::string(block, '0') + "1e" + std::to_string(block + 1), "1", exactNumbers, 0},
     });
-    Judged cut = judge(tokens, "a " + big, "a " + other, plain, static_cast<std::size_t>(-1));
+    Judged cut = judge(tokens, "a " + big, "a " + other, plain, {fake::Whole});
     EXPECT_EQ(cut.comment, cp866("Строка 1, слово 2: \"") + std::string(HeadLength, 'x') + cp866("...\" вместо \"") +
                                std::string(HeadLength, 'x') + "...\"");
 }
@@ -357,7 +356,7 @@ TEST(ReadyComments, NameThePlaceAndBothTokens) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.out);
-        EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, 1).comment, cp866(row.comment));
+        EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, {1}).comment, cp866(row.comment));
     }
 }
 
@@ -380,12 +379,12 @@ TEST(ReadyTokens, LetterCaseFoldsTheTwentySixLettersOnly) {
                 std::string ans(length, 'k'), out(length, 'K');
                 ans[at] = static_cast<char>(b);
                 out[at] = static_cast<char>(partner);
-                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                    SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at << " of " << length << ", chunk "
-                                                    << chunk);
-                    EXPECT_EQ(judge(tokens, prefix + out + suffix, prefix + ans + suffix, plain, chunk).code,
+                for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                    SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at << " of " << length << ", reads "
+                                                    << reads.name);
+                    EXPECT_EQ(judge(tokens, prefix + out + suffix, prefix + ans + suffix, plain, reads.sizes).code,
                               letters ? 0 : 1);
-                    EXPECT_EQ(judge(tokens, prefix + ans + suffix, prefix + out + suffix, exactCase, chunk).code, 1);
+                    EXPECT_EQ(judge(tokens, prefix + ans + suffix, prefix + out + suffix, exactCase, reads.sizes).code, 1);
                 }
             }
         }
@@ -405,10 +404,10 @@ TEST(ReadyComments, ATokenIsCutOnlyWhenLongerThanItsHead) {
             out[at] = 'b';
             for (const char* after : {"", " z"}) {
                 for (Kind kind : {tokens, lines}) {
-                    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, static_cast<std::size_t>(-1)}) {
+                    for (const fake::ReadSizes& reads : fake::readSchedules()) {
                         SCOPED_TRACE(testing::Message() << length << " bytes, differing at " << at << ", followed by \""
-                                                        << after << "\", chunk " << chunk);
-                        Judged got = judge(kind, out + after, ans + after, plain, chunk);
+                                                        << after << "\", reads " << reads.name);
+                        Judged got = judge(kind, out + after, ans + after, plain, reads.sizes);
                         EXPECT_EQ(got.comment, cp866("Строка 1, слово 1: \"") + shown(out) + cp866("\" вместо \"") +
                                                    shown(ans) + "\"");
                     }
@@ -450,9 +449,9 @@ TEST(ReadyTokens, NumbersOfEveryLengthAroundTheQuickReads) {
         for (const std::string& out : {same, changed}) {
             double o = std::strtod(out.c_str(), nullptr);
             const TokenOptions& options = choices[random() % 3];
-            for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                SCOPED_TRACE(out + " for " + ans + ", chunk " + std::to_string(chunk));
-                Judged got = judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, options, chunk);
+            for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                SCOPED_TRACE(out + " for " + ans + ", reads " + reads.name);
+                Judged got = judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, options, reads.sizes);
                 EXPECT_EQ(got.code, decide(a, o, options)) << got.comment;
             }
         }
@@ -479,7 +478,7 @@ TEST(ReadyTokens, LongDecimalsTakeTheirCorrectlyRoundedValue) {
         for (const std::string& out : {std::string(ans) + "000", std::string(correct)}) {
             SCOPED_TRACE(out + " for " + ans);
             EXPECT_EQ(judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, exactNumbers,
-                            static_cast<std::size_t>(-1)).code, 0);
+                            {fake::Whole}).code, 0);
         }
     }
 }
@@ -506,10 +505,10 @@ TEST(ReadyComments, CountTokensAndLinesOverEveryRunOfWhitespace) {
                 std::snprintf(comment, sizeof comment, "Строка %llu, слово %zu: \"%s\" вместо \"%s\"%s",
                               static_cast<unsigned long long>(lineEnds + 1), k, o.c_str(), a.c_str(),
                               numbers ? ", вне допуска" : "");
-                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                    SCOPED_TRACE("round " + std::to_string(round) + ", chunk " + std::to_string(chunk));
+                for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                    SCOPED_TRACE("round " + std::to_string(round) + ", reads " + reads.name);
                     EXPECT_EQ(judge(tokens, out + o + " 1 2 3" + std::string(80, ' '), ans + a + " 1 2 3",
-                                    numbers ? tolerance6 : plain, chunk)
+                                    numbers ? tolerance6 : plain, reads.sizes)
                                   .comment,
                               cp866(comment));
                 }

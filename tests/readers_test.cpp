@@ -20,7 +20,6 @@ using testing_support::cp866;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-using testing_support::chunkSizes;
 
 std::string tooLong() { return cp866("Слишком длинная строка во входном файле"); }
 std::string noInteger() { return cp866("Неожиданный конец файла, ожидалось целое число"); }
@@ -62,12 +61,12 @@ std::string apply(Reader reader, CheckedStream& s) {
     return "?";
 }
 
-// Runs `readers` over an output file holding `bytes`, read `chunk` bytes at a time. A
+// Runs `readers` over an output file holding `bytes`, read as `sizes` say. A
 // result file is named so that a fault's comment comes back whole.
-Script runScript(const std::string& bytes, const std::vector<Reader>& readers, std::size_t chunk) {
+Script runScript(const std::string& bytes, const std::vector<Reader>& readers, const std::vector<std::size_t>& sizes) {
     fake::reset({"check"});
     fake::addFile("team.out", {bytes});
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(sizes);
     Script script;
     InProcessRun run = runInProcess([&] {
         resultFileName = "res";
@@ -196,10 +195,10 @@ TEST(Readers, IntegerTokens) {
         } else {
             asLong.fault = as16.fault = quoting(c.token);
         }
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << "chunk " << chunk);
-            EXPECT_EQ(runScript(c.token, {Reader::longInt}, chunk), asLong);
-            EXPECT_EQ(runScript(c.token, {Reader::integer}, chunk), as16);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << "reads " << reads.name);
+            EXPECT_EQ(runScript(c.token, {Reader::longInt}, reads.sizes), asLong);
+            EXPECT_EQ(runScript(c.token, {Reader::integer}, reads.sizes), as16);
         }
     }
 }
@@ -265,9 +264,9 @@ TEST(Readers, SmallFiles) {
          {{"x", "", "2"}, "", " " + x255}},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.what << ", chunk " << chunk);
-            EXPECT_EQ(runScript(c.file, c.readers, chunk), c.expected);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.what << ", reads " << reads.name);
+            EXPECT_EQ(runScript(c.file, c.readers, reads.sizes), c.expected);
         }
     }
 }
@@ -276,7 +275,7 @@ TEST(Readers, SmallFiles) {
 // whole in it; a read of one byte at a time leaves them nothing there, so the byte-by-byte
 // readers then read it all. Both must give the same values, faults and rest for every
 // token at every limit and of every malformed shape, wherever the buffer ends.
-Script byteByByte(const std::string& file, const std::vector<Reader>& readers) { return runScript(file, readers, 1); }
+Script byteByByte(const std::string& file, const std::vector<Reader>& readers) { return runScript(file, readers, {1}); }
 
 TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
     std::vector<std::string> tokens = {
@@ -325,7 +324,7 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
             for (std::size_t chunk : sizes) {
                 SCOPED_TRACE(testing::Message() << "file [" << bytes << "], " << readers.size() << " readers, chunk "
                                                 << chunk);
-                EXPECT_EQ(runScript(bytes, readers, chunk), expected);
+                EXPECT_EQ(runScript(bytes, readers, {chunk}), expected);
             }
         }
     };
@@ -356,7 +355,7 @@ TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
                     for (std::size_t chunk : chunks) {
                         SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
                                                         << ", chunk " << chunk);
-                        EXPECT_EQ(runScript(file, readers, chunk), expected);
+                        EXPECT_EQ(runScript(file, readers, {chunk}), expected);
                     }
                 }
     }
@@ -378,7 +377,7 @@ TEST(Readers, ManyLinesReadAsTheTokenPath) {
     Script expected = byteByByte(file, readers);
     for (std::size_t chunk : {static_cast<std::size_t>(-1), std::size_t{4099}, std::size_t{8000}, std::size_t{12007}}) {
         SCOPED_TRACE(testing::Message() << "chunk " << chunk);
-        EXPECT_EQ(runScript(file, readers, chunk), expected);
+        EXPECT_EQ(runScript(file, readers, {chunk}), expected);
     }
 }
 
@@ -406,7 +405,7 @@ TEST(Readers, NoLineIsReadByTheMapOfAnEarlierBuffer) {
     const std::vector<Reader> readers(lines + 1, Reader::line);
     Script expected = byteByByte(file, readers);
     ASSERT_EQ(std::count(expected.results.begin(), expected.results.end(), "pppppp"), 1);
-    EXPECT_EQ(runScript(file, readers, half), expected);
+    EXPECT_EQ(runScript(file, readers, {half}), expected);
 }
 
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
@@ -432,9 +431,9 @@ TEST(Readers, ALongNotAnIntegerMessageIsCut) {
         {255, before + letters(247)},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.length << " bytes, chunk " << chunk);
-            EXPECT_EQ(runScript(std::string(1, ' ') + letters(c.length) + " ", {Reader::integer}, chunk), (Script{{}, c.comment, ""}));
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.length << " bytes, reads " << reads.name);
+            EXPECT_EQ(runScript(std::string(1, ' ') + letters(c.length) + " ", {Reader::integer}, reads.sizes), (Script{{}, c.comment, ""}));
         }
     }
 }
