@@ -31,9 +31,11 @@ struct Judged {
     std::string comment;
 };
 
-Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options, const std::vector<std::size_t>& sizes) {
+// Both files are read as `sizes` say, the output as `outputSizes` when it is given.
+Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options,
+             const std::vector<std::size_t>& sizes, const std::vector<std::size_t>& outputSizes = {}) {
     fake::reset({"check", "in", "out", "ans", "res"});
-    fake::addFile("out", {out});
+    fake::addFile("out", {out, false, false, fake::NoFault, outputSizes});
     fake::addFile("ans", {ans});
     fake::setReadSizes(sizes);
     ready::options = options;
@@ -60,20 +62,32 @@ struct Case {
     int code;
 };
 
-// Every case in every read size, so that tokens and runs break across refills.
+// Every case in every schedule of read sizes, so that tokens and runs break across
+// refills: both files read alike, and the output alone so read beside an answer read whole,
+// as from a pipe beside a file, so that the two break in different places.
 void runCases(const std::vector<Case>& cases) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         for (const fake::ReadSizes& reads : fake::readSchedules()) {
-            SCOPED_TRACE("case " + std::to_string(k) + ", reads " + reads.name);
-            Judged got = judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, reads.sizes);
-            EXPECT_EQ(got.code, cases[k].code) << got.comment;
+            for (bool outputAlone : {false, true}) {
+                SCOPED_TRACE("case " + std::to_string(k) + ", reads " + reads.name + (outputAlone ? " of the output" : ""));
+                Judged got = outputAlone ? judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, {fake::Whole},
+                                                 reads.sizes)
+                                         : judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, reads.sizes);
+                EXPECT_EQ(got.code, cases[k].code) << got.comment;
+            }
         }
     }
 }
 
 TEST(ReadyTokens, Decisions) {
     const std::string nul("a\0b", 3), nul2("a\0c", 3), nulNumber("1\0x", 3);
+    // Read 64 bytes, then 32, then 2, the third token is the 32 bytes of a read, the
+    // first's bytes left behind them: it goes on into the next read.
+    const std::string acrossReads = std::string(32, 't') + " " + std::string(30, 'u') + " " + std::string(32, 'v') + "w\n";
     runCases({
+        {tokens, acrossReads, acrossReads, plain, 0},
+        {tokens, acrossReads, acrossReads, spaces_, 0},
+        {lines, acrossReads, acrossReads, plain, 0},
         // whitespace: any run equals any other, the six bytes alike, leading and trailing ignored
         {tokens, "1 2 3\n", "1 2 3", plain, 0},
         {tokens, "\t\v\f\r 1\n\n2", "1 2\n", plain, 0},

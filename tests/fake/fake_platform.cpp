@@ -128,7 +128,8 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
     std::size_t stop = std::min(f.bytes.size(), f.faultAt);
     bool faults = f.readFault || f.faultAt <= f.bytes.size();
     if (faults && open.position == stop) return -1;
-    std::size_t size = fake::readSizes[open.turn++ % fake::readSizes.size()];
+    const std::vector<std::size_t>& sizes = f.readSizes.empty() ? fake::readSizes : f.readSizes;
+    std::size_t size = sizes[open.turn++ % sizes.size()];
     std::size_t n = std::min(capacity, fake::readLength(f.bytes, open.position, stop, size));
     std::memcpy(buffer, open.file->bytes.data() + open.position, n);
     open.position += n;

@@ -36,6 +36,7 @@ struct FakeFile {
     bool readFault = false;          // once the bytes are delivered, reads fail instead of ending
     bool sizeFault = false;          // the length cannot be taken
     std::size_t faultAt = NoFault;   // reads fail once this many bytes are delivered
+    std::vector<std::size_t> readSizes;  // its own read sizes, as setReadSizes; none: the run's
 };
 
 // How writing a result file fails.
