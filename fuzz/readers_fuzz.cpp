@@ -301,18 +301,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compareMappers(file);
     compareTexts(file);
 
-    std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
-    if (readSize != 0) readSizes.push_back(readSize);
-    for (std::size_t chunk : readSizes) {
+    std::vector<std::vector<std::size_t>> schedules;
+    for (const fake::ReadSizes& reads : fake::readSchedules()) schedules.push_back(reads.sizes);
+    if (readSize != 0) schedules.push_back({readSize});
+    for (const std::vector<std::size_t>& sizes : schedules) {
         fake::reset({"check"});
         fake::addFile("out", {file, faultAtEnd, false, faultAt});
-        fake::setReadChunk(chunk);
+        fake::setReadSizes(sizes);
         std::string trace;
         testing_support::InProcessRun run = testing_support::runInProcess([&] {
             open(outputStream, "out", output);
             for (char op : ops) trace += call(outputStream, static_cast<std::uint8_t>(op)) + " " + place(outputStream) + "\n";
         });
-        // Every value, look-ahead and position so far is the model's, for every read size.
+        // Every value, look-ahead and position so far is the model's, for every schedule of
+        // read sizes.
         if (trace != model.trace) __builtin_trap();
         // The run ends where the model ends, with its exit code and its console.
         if (run.exitCode != expected.code || run.console != expectedConsole) __builtin_trap();

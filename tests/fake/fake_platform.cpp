@@ -46,16 +46,17 @@ void setReadChunk(std::size_t bytes) { readSizes = {bytes}; }
 void setReadSizes(std::vector<std::size_t> sizes) { readSizes = sizes.empty() ? std::vector<std::size_t>{Whole} : std::move(sizes); }
 
 const std::vector<ReadSizes>& readSchedules() {
+    // The fuzz harnesses pick one by a byte of their input, modulo 8: the whole read stays
+    // at 6, where their seeds look for it.
     static const std::vector<ReadSizes> schedules = {
-        {"whole", {Whole}},
         {"byte by byte", {1}},
-        {"two at a time", {2}},
-        {"three at a time", {3}},
         {"one byte into each token", {IntoToken}},
-        {"long then short", {4096, 9, 1000, 1, 64, 30}},
-        {"a step's width after a long read", {64, 32, 2, 100, 16, 7}},
+        {"a few bytes at a time", {2, 3, 2, 5, 7}},
         {"the steps' widths and one past", {16, 17, 32, 33, 64, 65, 15, 31, 63}},
-        {"a pipe's", {65536, 31, 4093, 1, 8191, 5}},
+        {"a step's width after a long read", {64, 32, 2, 100, 16, 7}},
+        {"long then short", {4096, 9, 1000, 1, 64, 30}},
+        {"whole", {Whole}},
+        {"a pipe's", {Whole, 31, 4093, 1, 65536, 5}},
     };
     return schedules;
 }

@@ -36,7 +36,7 @@ struct FakeFile {
     bool readFault = false;          // once the bytes are delivered, reads fail instead of ending
     bool sizeFault = false;          // the length cannot be taken
     std::size_t faultAt = NoFault;   // reads fail once this many bytes are delivered
-    std::vector<std::size_t> readSizes;  // its own read sizes, as setReadSizes; none: the run's
+    std::vector<std::size_t> readSizes = {};  // its own read sizes, as setReadSizes; none: the run's
 };
 
 // How writing a result file fails.
@@ -81,10 +81,10 @@ struct ReadSizes {
     std::vector<std::size_t> sizes;
 };
 
-// The read-size schedules every reader and comparison test runs over: whole, byte by byte
-// and a few bytes at a time; reads that end one byte into each token; a short read after a
-// long one, which leaves the long one's bytes in the buffer past the short one's end; and
-// reads of exactly the vector steps' widths (16, 32, 64) and one past them.
+// The eight schedules of read sizes every reader and comparison test runs over: whole,
+// byte by byte and a few bytes at a time; reads that end one byte into each token; a short
+// read after a long one, which leaves the long one's bytes in the buffer past the short
+// one's end; and reads of exactly the vector steps' widths (16, 32, 64) and one past them.
 const std::vector<ReadSizes>& readSchedules();
 
 const Record& record();
