@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "checker/detail/compare_kernels.h"
 #include "checker/real.h"
 #include "checker/verdict.h"
+#include "fuzz/reference_compare.h"
 #include "ready/ready.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
@@ -187,6 +189,68 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
             }
         }
     }
+}
+
+// Tolerances from the whole range, off the powers of ten too, absolute, relative, both
+// alike and both apart, against answers of every size, with outputs at the edges of each:
+// the allowance itself and a double either side of it, and decimals of as many digits as
+// the answer's, or one or two more, a few units of the last off. Thirty numbers a file,
+// so that the short pairs' path takes them, all off or one among equal ones. Each verdict
+// and comment is the reference's, which holds the values read by the C library to the
+// tolerance's definition.
+TEST(ReadyTokens, TolerancesFromTheWholeRangeDecideAsTheReference) {
+    const double magnitudes[] = {3e-6, 7.5e-4, 0.3, 1e-6, 4.9e-324, 1e-310, 2.2250738585072014e-308, 1e300,
+                                 1.7976931348623157e308};
+    const char* answers[] = {"10.00000", "0.000123", "1", "123456.789", "-7.5", "9.999999", "0", "1e-308", "3e300"};
+    std::size_t checked = 0, accepted = 0;
+    for (double t : magnitudes) {
+        const TokenOptions modes[] = {{false, false, t, -1}, {false, false, -1, t}, {false, false, t, t},
+                                      {false, false, t / 7, std::min(t * 3, 1.7976931348623157e308)}};
+        for (const TokenOptions& options : modes) {
+            for (const char* answer : answers) {
+                const double a = std::strtod(answer, nullptr);
+                const double allowance = std::max(options.absoluteTolerance, options.relativeTolerance * std::fabs(a));
+                std::vector<std::string> outputs;
+                char text[64];
+                for (double delta : {allowance, std::nextafter(allowance, 0.0), std::nextafter(allowance, HUGE_VAL)})
+                    for (double sign : {1.0, -1.0}) {
+                        std::snprintf(text, sizeof text, "%.17g", a + sign * delta);
+                        outputs.emplace_back(text);
+                    }
+                const char* point = std::strchr(answer, '.');
+                const int decimals = point && !std::strchr(answer, 'e') ? static_cast<int>(std::strlen(point + 1)) : 0;
+                for (int more = 0; more <= 2; ++more)
+                    for (double units : {1.0, 3.0, 9.0, -1.0, -9.0}) {
+                        std::snprintf(text, sizeof text, "%.*f", decimals + more, a + units * std::pow(10.0, -(decimals + more)));
+                        outputs.emplace_back(text);
+                    }
+                for (const std::string& output : outputs) {
+                    std::string out, ans, one;
+                    for (int k = 0; k < 30; ++k) {
+                        ans += std::string(answer) + (k % 10 == 9 ? "\n" : " ");
+                        out += output + (k % 10 == 9 ? "\n" : " ");
+                        one += (k == 17 ? output : std::string(answer)) + (k % 10 == 9 ? "\n" : " ");
+                    }
+                    for (const std::string& file : {out, one}) {
+                        reference::comparison::Place place{};
+                        const reference::comparison::Found found = reference::comparison::referenceTokens(file, ans, options, place);
+                        const std::string want = reference::comparison::expected(found, place, false);
+                        accepted += found == reference::comparison::Found::end;
+                        ++checked;
+                        for (const std::vector<std::size_t>& sizes : {std::vector<std::size_t>{fake::Whole}, fake::readSchedules()[3].sizes}) {
+                            Judged got = judge(tokens, file, ans, options, sizes);
+                            ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want)
+                                << output << " for " << answer << ", tolerances " << options.absoluteTolerance << " and "
+                                << options.relativeTolerance << ", reads of " << sizes[0];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Both sides of the edges are met.
+    EXPECT_GT(accepted, checked / 5);
+    EXPECT_LT(accepted, checked * 4 / 5);
 }
 
 // Decimals that share their digits far past the point are passed without their values
