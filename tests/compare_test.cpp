@@ -157,9 +157,9 @@ TEST(ReadyTokens, Decisions) {
     });
 }
 
-// The fast paths (whole tokens in the buffer, stretches alike in both files) decide as the
-// piecewise path does, which a read of one byte at a time leaves alone to decide: the
-// same verdict and the same comment, on files alike for long stretches and then not.
+// The fast paths (whole tokens in the buffer, stretches alike in both files) and the
+// piecewise path, which a read of one byte at a time leaves alone to decide, each give
+// the reference's verdict and comment, on files alike for long stretches and then not.
 TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
     std::mt19937 random(11);
     const char* words[] = {"1", "-2.5", "0x1p3", "abc", "ABC", "1e5", "100000", "7.0000001", "x\x01y", "nan"};
@@ -181,10 +181,16 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
         for (Kind kind : {tokens, lines}) {
             for (const TokenOptions& options : choices) {
                 SCOPED_TRACE("round " + std::to_string(round));
-                Judged piecewise = judge(kind, output, answer, options, {1});
-                Judged whole = judge(kind, output, answer, options, {fake::Whole});
-                ASSERT_EQ(whole.code, piecewise.code);
-                ASSERT_EQ(whole.comment, piecewise.comment);
+                reference::comparison::Place place{};
+                const reference::comparison::Found found =
+                    kind == lines ? reference::comparison::referenceLines(output, answer, place)
+                                  : reference::comparison::referenceTokens(output, answer, options, place);
+                const std::string want = reference::comparison::expected(found, place, kind == lines);
+                for (std::size_t schedule : {std::size_t{6}, std::size_t{0}, std::size_t{4}}) {  // whole, byte by byte, a step's width after a long read
+                    const fake::ReadSizes& reads = fake::readSchedules()[schedule];
+                    Judged got = judge(kind, output, answer, options, reads.sizes);
+                    ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want) << "reads " << reads.name;
+                }
                 if (kind == lines) break;
             }
         }
@@ -772,9 +778,57 @@ TEST(RealNumbers, Reader) {
     EXPECT_NE(run.console.find(cp866("ожидалось вещественное число (ans)")), std::string::npos);
 }
 
-// The vector steps give what the plain loops give, at every length and offset: over the
-// bytes at the bounds of whitespace and of the letters, or over any byte, with letters in
-// their other case and any bit of any byte flipped.
+// The kernels' contracts, byte by byte, written apart from the library's own plain kernels.
+bool spaceModel(unsigned char b) { return (b >= 9 && b <= 13) || b == 32; }
+bool sameModel(unsigned char a, unsigned char b, bool exact) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    return exact ? a == b : fold(a) == fold(b);
+}
+std::size_t runLengthModel(const unsigned char* from, std::size_t count, bool space) {
+    std::size_t k = 0;
+    while (k < count && spaceModel(from[k]) == space) ++k;
+    return k;
+}
+std::size_t firstDifferenceModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    std::size_t k = 0;
+    while (k < count && sameModel(a[k], b[k], exact)) ++k;
+    return k;
+}
+std::size_t alikeLengthModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                             detail::Spaces spaces) {
+    std::size_t k = 0;
+    for (; k < count; ++k) {
+        if (sameModel(a[k], b[k], exact)) continue;
+        bool bothSpace = spaceModel(a[k]) && spaceModel(b[k]);
+        if (spaces == detail::Spaces::any && bothSpace) continue;
+        if (spaces == detail::Spaces::insideLine && bothSpace && a[k] != '\n' && b[k] != '\n') continue;
+        break;
+    }
+    return k;
+}
+std::size_t sameTokenLengthModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    std::size_t k = 0;
+    while (k < count && !spaceModel(a[k]) && sameModel(a[k], b[k], exact)) ++k;
+    return k;
+}
+// `last`: the whitespace byte after the last token that one follows, or one past the last
+// LF when `lines` (a line's stretch counts no tokens); the LFs and token starts before it.
+detail::Stretch stretchModel(const unsigned char* from, std::size_t count, bool lines) {
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (lines ? from[k] == '\n' : spaceModel(from[k]) && k > 0 && !spaceModel(from[k - 1])) last = lines ? k + 1 : k;
+    }
+    detail::Stretch stretch{0, 0, last};
+    for (std::size_t k = 0; k < last; ++k) {
+        stretch.lineEnds += from[k] == '\n';
+        if (!lines) stretch.starts += !spaceModel(from[k]) && (k == 0 || spaceModel(from[k - 1]));
+    }
+    return stretch;
+}
+
+// Every step, the vector ones and the plain one, gives what its contract gives, at every
+// length and offset: over the bytes at the bounds of whitespace and of the letters, or over
+// any byte, with letters in their other case and any bit of any byte flipped.
 TEST(CompareSteps, VectorEqualsPlain) {
     std::mt19937 random(3);
     const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '[',
@@ -807,26 +861,26 @@ TEST(CompareSteps, VectorEqualsPlain) {
             const unsigned char *at = a.data() + from, *other = b.data() + from;
             for (auto runLength : kernels.runLengths) {
                 if (runLength) {
-                    ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+                    ASSERT_EQ(runLength(at, count, flag), runLengthModel(at, count, flag));
                 }
             }
             for (auto differ : kernels.differs) {
                 if (differ) {
-                    ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+                    ASSERT_EQ(differ(at, other, count, flag), firstDifferenceModel(at, other, count, flag));
                 }
             }
             for (auto alike : kernels.alikes) {
                 if (!alike) continue;
                 for (detail::Spaces spaces : {detail::Spaces::same, detail::Spaces::any, detail::Spaces::insideLine}) {
-                    ASSERT_EQ(alike(at, other, count, flag, spaces), detail::alikeLengthPlain(at, other, count, flag, spaces));
+                    ASSERT_EQ(alike(at, other, count, flag, spaces), alikeLengthModel(at, other, count, flag, spaces));
                 }
             }
             for (auto sameToken : kernels.sameTokens) {
                 if (sameToken) {
-                    ASSERT_EQ(sameToken(at, other, count, flag), detail::sameTokenLengthPlain(at, other, count, flag));
+                    ASSERT_EQ(sameToken(at, other, count, flag), sameTokenLengthModel(at, other, count, flag));
                 }
             }
-            const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
+            const detail::Stretch byBytes = stretchModel(at, count, flag);
             for (auto stretch : kernels.stretches) {
                 if (!stretch) continue;
                 const detail::Stretch counted = stretch(at, count, flag);
@@ -839,12 +893,64 @@ TEST(CompareSteps, VectorEqualsPlain) {
 }
 
 
-// Every pairs kernel takes what the first takes, over files of numbers and words that are
-// alike, near and not, with the slack a stream's buffer has around its bytes.
+// What a pairs step may take, worked out from its contract: pairs of short tokens, one
+// whitespace byte after each, whose bytes are equal (letters folded unless exact) or,
+// comparing numbers, whose values by the C library are within the tolerance; a pair
+// followed by more whitespace is the last. It takes no other pair, nor more than
+// ShortPairs, and may stop sooner wherever its steps end. Where it stops, each view stands
+// at the end of the last token taken or at the whitespace byte after it.
+struct PairsBounds {
+    std::size_t most = 0;
+    std::vector<std::size_t> outputEnds, answerEnds;  // each pair's token ends
+};
+
+PairsBounds pairsModel(detail::View out, detail::View ans, const TokenOptions& options, bool numbers) {
+    PairsBounds b;
+    std::size_t o = 0, a = 0;
+    auto tokenEnd = [](detail::View v, std::size_t from) {
+        std::size_t k = from;
+        while (k < v.count && k - from < 32 && !spaceModel(v.bytes[k])) ++k;
+        return k;
+    };
+    while (b.most < detail::ShortPairs) {
+        const std::size_t oe = tokenEnd(out, o), ae = tokenEnd(ans, a);
+        // A token that is no short one, or one at the view's end, is not a pair to take.
+        if (oe == o || ae == a || oe == out.count || ae == ans.count || !spaceModel(out.bytes[oe]) ||
+            !spaceModel(ans.bytes[ae]))
+            break;
+        const std::string_view x(reinterpret_cast<const char*>(out.bytes) + o, oe - o);
+        const std::string_view y(reinterpret_cast<const char*>(ans.bytes) + a, ae - a);
+        bool equal = x.size() == y.size() &&
+                     std::equal(x.begin(), x.end(), y.begin(), [&](char p, char q) {
+                         return sameModel(static_cast<unsigned char>(p), static_cast<unsigned char>(q), options.caseSensitive);
+                     });
+        double expected = 0, got = 0;
+        bool within = numbers && reference::comparison::number(y, expected) && reference::comparison::number(x, got) &&
+                      (std::fabs(expected - got) <= options.absoluteTolerance ||
+                       std::fabs(expected - got) <= options.relativeTolerance * std::fabs(expected));
+        if (!equal && !within) break;
+        ++b.most;
+        b.outputEnds.push_back(oe);
+        b.answerEnds.push_back(ae);
+        o = oe + 1;
+        a = ae + 1;
+        // A pair followed by anything but one whitespace byte and a token is the last.
+        if (o == out.count || a == ans.count || spaceModel(out.bytes[o]) || spaceModel(ans.bytes[a])) break;
+    }
+    return b;
+}
+
+// Each pairs kernel takes only what its contract lets it take, leaves the views where it
+// lets them stand, and takes what the first kernel takes, over files of numbers and words that are alike, near and not, with the
+// slack a stream's buffer has around its bytes.
 TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
     std::mt19937 random(7);
     // With bytes next to the digits' class, which a decimal must not take for digits.
-    const char* words[] = {"1", "-2.5", "0.1230", "0.12:9", "abc", "ABC", "0.1/30", "1e5", "100.000", "x\x01y"};
+    // And decimals near each other: within a relative 3e-6 of 10, and off it by a digit that
+    // the shared ones alone would let pass under a looser table.
+    const char* words[] = {"1", "-2.5", "0.1230", "0.12:9", "abc", "ABC", "0.1/30", "1e5", "100.000", "x\x01y",
+                           "10.00000", "10.00009", "10.00002"};
+    constexpr auto wordCount = static_cast<unsigned>(std::size(words));
     const char* spaces[] = {" ", "\n", "\t", "  ", "\r\n"};
     const detail::CompareKernels& kernels = detail::filledCompareKernels();
     if (kernels.pairs[0] == detail::takePairsPlain) GTEST_SKIP() << "a build without the vector steps takes no pairs";
@@ -853,9 +959,9 @@ TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
         std::string out(64, '\0'), ans(64, '\0');  // the slack before the views
         const std::size_t front = out.size();
         for (int k = 0; k < 60; ++k) {
-            std::string word = words[random() % 10], space = spaces[random() % 5];
+            std::string word = words[random() % wordCount], space = spaces[random() % 5];
             ans += word + space;
-            if (random() % 8 == 0) word = words[random() % 10];
+            if (random() % 8 == 0) word = words[random() % wordCount];
             if (random() % 16 == 0) space = spaces[random() % 5];
             out += word + space;
         }
@@ -864,15 +970,27 @@ TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
         const detail::View o{reinterpret_cast<const unsigned char*>(out.data()) + front, out.size() - front - 64};
         const detail::View a{reinterpret_cast<const unsigned char*>(ans.data()) + front, ans.size() - front - 64};
         const TokenOptions wide{false, false, 0.5, -1};
-        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers, wide}) {
+        const TokenOptions relative3{false, false, -1, 3e-6};
+        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers, wide, relative3}) {
             const bool numbers = comparesNumbers(options);
             const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
                                           options.absoluteTolerance, options.relativeTolerance};
             const detail::PairsTaken first = kernels.pairs[0](o, a, rules);
             taken += first.pairs;
+            const PairsBounds bounds = pairsModel(o, a, options, numbers);
             for (auto pairs : kernels.pairs) {
                 if (!pairs || pairs == detail::takePairsPlain) continue;
                 const detail::PairsTaken other = pairs(o, a, rules);
+                ASSERT_LE(other.pairs, bounds.most) << "round " << round;
+                if (other.pairs == 0) {
+                    ASSERT_EQ(other.output, 0u);
+                    ASSERT_EQ(other.answer, 0u);
+                } else {
+                    const std::size_t oe = bounds.outputEnds[other.pairs - 1], ae = bounds.answerEnds[other.pairs - 1];
+                    ASSERT_TRUE(other.output == oe || other.output == oe + 1) << "round " << round << ": " << other.output;
+                    ASSERT_TRUE(other.answer == ae || other.answer == ae + 1) << "round " << round << ": " << other.answer;
+                }
+                ASSERT_EQ(other.lineEnds, static_cast<std::uint64_t>(std::count(o.bytes, o.bytes + other.output, '\n')));
                 ASSERT_EQ(other.pairs, first.pairs) << "round " << round;
                 ASSERT_EQ(other.output, first.output);
                 ASSERT_EQ(other.answer, first.answer);
