@@ -352,10 +352,14 @@ TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
         std::string outputFile = "1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 0.0 " + out + "\n";
         for (int k = 0; k < 60; ++k) answerFile += "0 ", outputFile += "0 ";
         SCOPED_TRACE(out + " for " + ans);
-        Judged whole = judge(tokens, outputFile, answerFile, options, {fake::Whole});
-        ASSERT_EQ(whole.code, expected) << whole.comment;
-        Judged piecewise = judge(tokens, outputFile, answerFile, options, {1});
-        ASSERT_EQ(whole.comment, piecewise.comment);
+        reference::comparison::Place place{};
+        const std::string want = reference::comparison::expected(
+            reference::comparison::referenceTokens(outputFile, answerFile, options, place), place, false);
+        ASSERT_EQ(want.substr(0, 1), std::to_string(expected)) << want;
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            Judged got = judge(tokens, outputFile, answerFile, options, reads.sizes);
+            ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want) << "reads " << reads.name;
+        }
     }
 }
 
@@ -439,8 +443,10 @@ TEST(ReadyComments, NameThePlaceAndBothTokens) {
         {tokens, "1\n2", "1\n2\n3", spaces_, "Строка 2, после слова 2: пробелы \"\" вместо \"\\n\""},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.out);
-        EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, {1}).comment, cp866(row.comment));
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(row.out + ", reads " + reads.name);
+            EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, reads.sizes).comment, cp866(row.comment));
+        }
     }
 }
 
