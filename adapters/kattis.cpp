@@ -154,6 +154,8 @@ checker::Text decimalLine(int value, std::string_view after) {
     if (!written) quit(checkerFailure, inLanguage(unwritable));
     if (passes && verdict.code == checker::ok && checker::detail::nextPassRequested) {
         if (!platform::writeNewFile(files.nextPass, checker::detail::nextPassBytes()) ||
+            !(checker::detail::nextPassRest.empty() ||
+              platform::appendToFile(files.nextPass, checker::detail::nextPassRest)) ||
             !platform::writeNewFile(files.pass, checker::view(decimalLine(checker::currentPass + 1, "\n"))))
             quit(checkerFailure, inLanguage(unwritable));
     }

@@ -13,6 +13,7 @@ constexpr Cp866 noPasses{"Следующий проход в протоколе 
 constinit std::int32_t currentPass = 1;
 constinit OutStream nextPassInput = keptStream();
 constinit bool detail::nextPassRequested = false;
+constinit std::string_view detail::nextPassRest{};
 
 void acceptWithNextPass(const Text& comment) {
     if (detail::runForm == nullptr || !detail::runForm->passes) quit(checkerFailure, noPasses);
@@ -23,7 +24,7 @@ void acceptWithNextPass(const Text& comment) {
 void acceptWithNextPass(Bytes comment) { acceptWithNextPass(makeText(comment)); }
 
 void acceptWithNextPass(Piece nextInput, const Text& comment) {
-    write(nextPassInput, nextInput);
+    detail::nextPassRest = nextInput.bytes;
     acceptWithNextPass(comment);
 }
 

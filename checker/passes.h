@@ -25,7 +25,8 @@ extern OutStream nextPassInput;
 [[noreturn]] void acceptWithNextPass(const Text& comment);
 [[noreturn]] void acceptWithNextPass(Bytes comment);
 
-// The same with `nextInput` written to `nextPassInput` first.
+// The same with `nextInput` after what `nextPassInput` holds, of any length: its bytes
+// are not copied, since the call never returns and so they stay alive until the report.
 [[noreturn]] void acceptWithNextPass(Piece nextInput, const Text& comment);
 [[noreturn]] void acceptWithNextPass(Piece nextInput, Bytes comment);
 
@@ -33,10 +34,12 @@ namespace detail {
 // True once `acceptWithNextPass` was called: the report writes the next pass's input.
 extern bool nextPassRequested;
 
-// What `nextPassInput` holds.
+// The next pass's input in two pieces: what `nextPassInput` holds, then the bytes handed
+// to `acceptWithNextPass` (empty when none were).
 inline std::string_view nextPassBytes() {
     return {reinterpret_cast<const char*>(nextPassInput.bytes), nextPassInput.held};
 }
+extern std::string_view nextPassRest;
 }  // namespace detail
 
 }  // namespace checker

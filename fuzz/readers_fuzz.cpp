@@ -199,49 +199,54 @@ std::string place(CheckedStream& s) {
     return std::to_string(current(s)) + "@" + std::to_string(checker::detail::consumed(s));
 }
 
-// A vector scanner against the byte-by-byte one, at every alignment of the first 32 bytes,
-// for each set and a set of the file's own first 32 bytes, members and the others: the
-// same count and the same bytes copied up to it.
+// A scanner against its contract, at every alignment of the first 32 bytes, for each set
+// and a set of the file's own first 32 bytes, members and the others: the count of the
+// leading bytes whose membership, by the set's table of 256, is the one asked for, and
+// those bytes copied.
 void compareScanner(detail::RunScanner vector, std::string_view file) {
     CharSet own;
     for (std::size_t i = 0; i < sizeof own.bits && i < file.size(); ++i) own.bits[i] = static_cast<unsigned char>(file[i]);
     const CharSet* scanned[5] = {sets[0], sets[1], sets[2], sets[3], &own};
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    std::string fast(file.size(), '\0'), plain(file.size(), '\0');
+    std::string fast(file.size(), '\0');
     for (std::size_t start = 0; start < 32 && start < file.size(); ++start)
-        for (const CharSet* set : scanned)
+        for (const CharSet* set : scanned) {
+            bool in[256];
+            for (int b = 0; b < 256; ++b) in[b] = set->contains(static_cast<unsigned char>(b));
             for (bool member : {true, false}) {
                 std::size_t count = file.size() - start;
                 std::size_t n = vector(bytes + start, count, *set, member, fast.data());
-                if (n != detail::scanRunPlain(bytes + start, count, *set, member, plain.data())) __builtin_trap();
-                if (fast.compare(0, n, plain, 0, n) != 0) __builtin_trap();
+                std::size_t model = 0;
+                while (model < count && in[bytes[start + model]] == member) ++model;
+                if (n != model) __builtin_trap();
+                if (fast.compare(0, n, file, start, n) != 0) __builtin_trap();
                 if (vector(bytes + start, count, *set, member, nullptr) != n) __builtin_trap();
             }
+        }
 }
 
-// Each vector scanner of the build that the processor runs; without one there is nothing
-// to compare.
+// Each scanner of the build that the processor runs, the plain one among them.
 void compareScanners(std::string_view file) {
-    for (const detail::RunScanner* scanner = detail::filledKernels().scanners; *scanner != detail::scanRunPlain;
-         ++scanner)
+    const detail::RunScanner* scanners = detail::filledKernels().scanners;
+    for (const detail::RunScanner* scanner = scanners; scanner != scanners + 3 && *scanner; ++scanner)
         compareScanner(*scanner, file);
 }
 
-// Each vector mapper against the byte-by-byte one, at every alignment of the first 64
-// bytes, over all whole 64-byte blocks of the file from there, for the line map's bound and
-// a bound of the file's own: the same bits.
+// Each mapper, the plain one among them, against its contract, at every alignment of the
+// first 64 bytes, over all whole 64-byte blocks of the file from there, for the line map's
+// bound and a bound of the file's own: bit k set exactly when byte k is at most the bound.
 void compareMappers(std::string_view file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    std::string fast(file.size() / 8 + 1, '\0'), plain(file.size() / 8 + 1, '\0');
-    for (const detail::ByteMapper* mapper = detail::filledKernels().mappers; *mapper != detail::mapBytesPlain; ++mapper)
+    std::string fast(file.size() / 8 + 1, '\0');
+    const detail::ByteMapper* mappers = detail::filledKernels().mappers;
+    for (const detail::ByteMapper* mapper = mappers; mapper != mappers + 4 && *mapper; ++mapper)
         for (std::size_t start = 0; start < 64 && start + 64 <= file.size(); ++start)
             for (unsigned char top : {EndMarker, static_cast<unsigned char>(file[0])}) {
                 std::size_t count = (file.size() - start) & ~std::size_t{63};
                 auto* f = reinterpret_cast<unsigned char*>(fast.data());
-                auto* p = reinterpret_cast<unsigned char*>(plain.data());
                 (*mapper)(bytes + start, count, top, f);
-                detail::mapBytesPlain(bytes + start, count, top, p);
-                if (fast.compare(0, count / 8, plain, 0, count / 8) != 0) __builtin_trap();
+                for (std::size_t k = 0; k < count; ++k)
+                    if (((f[k / 8] >> (k % 8)) & 1) != (bytes[start + k] <= top)) __builtin_trap();
             }
 }
 
@@ -301,18 +306,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compareMappers(file);
     compareTexts(file);
 
-    std::vector<std::size_t> readSizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
-    if (readSize != 0) readSizes.push_back(readSize);
-    for (std::size_t chunk : readSizes) {
+    std::vector<std::vector<std::size_t>> schedules;
+    for (const fake::ReadSizes& reads : fake::readSchedules()) schedules.push_back(reads.sizes);
+    if (readSize != 0) schedules.push_back({readSize});
+    for (const std::vector<std::size_t>& sizes : schedules) {
         fake::reset({"check"});
         fake::addFile("out", {file, faultAtEnd, false, faultAt});
-        fake::setReadChunk(chunk);
+        fake::setReadSizes(sizes);
         std::string trace;
         testing_support::InProcessRun run = testing_support::runInProcess([&] {
             open(outputStream, "out", output);
             for (char op : ops) trace += call(outputStream, static_cast<std::uint8_t>(op)) + " " + place(outputStream) + "\n";
         });
-        // Every value, look-ahead and position so far is the model's, for every read size.
+        // Every value, look-ahead and position so far is the model's, for every schedule of
+        // read sizes.
         if (trace != model.trace) __builtin_trap();
         // The run ends where the model ends, with its exit code and its console.
         if (run.exitCode != expected.code || run.console != expectedConsole) __builtin_trap();

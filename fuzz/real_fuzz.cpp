@@ -1,10 +1,10 @@
-// readReal over a fuzzed file, the output's or the answer's, read a fuzzed number of bytes
-// at a time, called until the run ends: the values read and the verdict must be the
+// readReal over a fuzzed file, the output's or the answer's, read by a fuzzed schedule of
+// read sizes, called until the run ends: the values read and the verdict must be the
 // model's, worked out from the file whole. The model skips the four blanks, takes the
 // token up to the next one however long it is, and reads it with the C library's sscanf:
 // a number when %lf reads all of it to a finite value.
 //
-// Input: a byte of settings (the read size; which file), then the file's bytes.
+// Input: a byte of settings (the schedule of read sizes; which file), then the file's bytes.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -69,15 +69,14 @@ bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Input in{data, size};
     std::uint8_t settings = in.take();
-    static constexpr std::size_t chunks[] = {1, 2, 3, 7, 64, 4096, static_cast<std::size_t>(-1), 5};
-    const std::size_t chunk = chunks[settings % 8];
+    const std::vector<std::size_t>& readSizes = fake::readSchedules()[settings % 8].sizes;
     readsAnswer = (settings & 8) != 0;
     std::string file(in.rest(in.size));
 
     fake::reset({"check", "in", "out", "ans", "res"});
     fake::addFile(readsAnswer ? "ans" : "out", {file});
     fake::addFile(readsAnswer ? "out" : "ans", {""});
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(readSizes);
     values.clear();
     testing_support::InProcessRun run = testing_support::runInProcess([] { checker::runChecker(0, nullptr, readAll); });
 

@@ -111,9 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
 
     testing_support::InProcessRun first{};
-    std::vector<std::size_t> sizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
-    if (readSize != 0) sizes.push_back(readSize);
-    for (std::size_t chunk : sizes) {
+    std::vector<std::vector<std::size_t>> schedules;
+    for (const fake::ReadSizes& reads : fake::readSchedules()) schedules.push_back(reads.sizes);
+    if (readSize != 0) schedules.push_back({readSize});
+    for (std::size_t turn = 0; turn < schedules.size(); ++turn) {
         fake::reset(arguments);
         const std::string contents[3] = {"", output, answer};
         for (int k = 0; k < 3; ++k) {
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fake::addFile(names[k], file);
         }
         if (writeFault != 0) fake::failWritesTo("test.res", static_cast<fake::WriteFault>(writeFault - 1));
-        fake::setReadChunk(chunk);
+        fake::setReadSizes(schedules[turn]);
         testing_support::InProcessRun run =
             testing_support::runInProcess([] { checker::runChecker(0, nullptr, checker::compareAnswers); });
 
@@ -149,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The run ends as the rules say.
         if (code != expected.exitCode || run.console != expected.console || run.written != expected.written)
             __builtin_trap();
-        // Every read size gives the same verdict and the same bytes.
-        if (chunk == testing_support::chunkSizes[0]) first = run;
+        // Every schedule of read sizes gives the same verdict and the same bytes.
+        if (turn == 0) first = run;
         if (run.exitCode != first.exitCode || run.console != first.console || run.written != first.written) __builtin_trap();
     }
     return 0;

@@ -271,8 +271,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return file->second.starts_with(".Result Number = " + std::to_string(c) + "\r\n");
     };
 
-    std::vector<std::size_t> sizes(std::begin(testing_support::chunkSizes), std::end(testing_support::chunkSizes));
-    if (readSize != 0) sizes.push_back(readSize);
+    std::vector<std::vector<std::size_t>> sizes;
+    for (const fake::ReadSizes& reads : fake::readSchedules()) sizes.push_back(reads.sizes);
+    if (readSize != 0) sizes.push_back({readSize});
     testing_support::InProcessRun first{};
     for (std::size_t k = 0; k <= sizes.size(); ++k) {
         // Once more after the sizes, with the plain run scanner and byte mapper in place of
@@ -293,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fake::addFile(fileNames[f], file);
         }
         if (writeFault != 0) fake::failWritesTo("test.res", static_cast<fake::WriteFault>(writeFault - 1));
-        fake::setReadChunk(plainScan ? static_cast<std::size_t>(-1) : sizes[k]);
+        fake::setReadSizes(plainScan ? std::vector<std::size_t>{fake::Whole} : sizes[k]);
         script.trace.clear();
         testing_support::InProcessRun run =
             testing_support::runInProcess([] { checker::runChecker(0, nullptr, runLibrary); });
@@ -306,7 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!followsTheMapping(run)) __builtin_trap();
         // Nothing shown on a terminal can act on it.
         if (!fuzzing::harmlessOnTerminal(run.terminal)) __builtin_trap();
-        // Every read size, and either scanner, gives the same bytes.
+        // Every schedule of read sizes, and either scanner, gives the same bytes.
         if (k == 0) first = run;
         if (run.exitCode != first.exitCode || run.console != first.console || run.written != first.written) __builtin_trap();
     }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "checker/detail/compare_kernels.h"
 #include "checker/real.h"
 #include "checker/verdict.h"
+#include "fuzz/reference_compare.h"
 #include "ready/ready.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
@@ -20,7 +22,6 @@
 namespace checker {
 namespace {
 
-using testing_support::chunkSizes;
 using testing_support::cp866;
 
 enum Kind { tokens, lines };
@@ -32,11 +33,13 @@ struct Judged {
     std::string comment;
 };
 
-Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options, std::size_t chunk) {
+// Both files are read as `sizes` say, the output as `outputSizes` when it is given.
+Judged judge(Kind kind, const std::string& out, const std::string& ans, TokenOptions options,
+             const std::vector<std::size_t>& sizes, const std::vector<std::size_t>& outputSizes = {}) {
     fake::reset({"check", "in", "out", "ans", "res"});
-    fake::addFile("out", {out});
+    fake::addFile("out", {out, false, false, fake::NoFault, outputSizes});
     fake::addFile("ans", {ans});
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(sizes);
     ready::options = options;
     testing_support::InProcessRun run = testing_support::runInProcess(
         [kind] { runChecker(0, nullptr, kind == tokens ? ready::compareTokens : ready::compareLines, FileEnd::atLastByte); });
@@ -61,20 +64,32 @@ struct Case {
     int code;
 };
 
-// Every case in every read size, so that tokens and runs break across refills.
+// Every case in every schedule of read sizes, so that tokens and runs break across
+// refills: both files read alike, and the output alone so read beside an answer read whole,
+// as from a pipe beside a file, so that the two break in different places.
 void runCases(const std::vector<Case>& cases) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE("case " + std::to_string(k) + ", chunk " + std::to_string(chunk));
-            Judged got = judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, chunk);
-            EXPECT_EQ(got.code, cases[k].code) << got.comment;
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            for (bool outputAlone : {false, true}) {
+                SCOPED_TRACE("case " + std::to_string(k) + ", reads " + reads.name + (outputAlone ? " of the output" : ""));
+                Judged got = outputAlone ? judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, {fake::Whole},
+                                                 reads.sizes)
+                                         : judge(cases[k].kind, cases[k].out, cases[k].ans, cases[k].options, reads.sizes);
+                EXPECT_EQ(got.code, cases[k].code) << got.comment;
+            }
         }
     }
 }
 
 TEST(ReadyTokens, Decisions) {
     const std::string nul("a\0b", 3), nul2("a\0c", 3), nulNumber("1\0x", 3);
+    // Read 64 bytes, then 32, then 2, the third token is the 32 bytes of a read, the
+    // first's bytes left behind them: it goes on into the next read.
+    const std::string acrossReads = std::string(32, 't') + " " + std::string(30, 'u') + " " + std::string(32, 'v') + "w\n";
     runCases({
+        {tokens, acrossReads, acrossReads, plain, 0},
+        {tokens, acrossReads, acrossReads, spaces_, 0},
+        {lines, acrossReads, acrossReads, plain, 0},
         // whitespace: any run equals any other, the six bytes alike, leading and trailing ignored
         {tokens, "1 2 3\n", "1 2 3", plain, 0},
         {tokens, "\t\v\f\r 1\n\n2", "1 2\n", plain, 0},
@@ -142,9 +157,9 @@ TEST(ReadyTokens, Decisions) {
     });
 }
 
-// The fast paths (whole tokens in the buffer, stretches alike in both files) decide as the
-// piecewise path does, which a read of one byte at a time leaves alone to decide: the
-// same verdict and the same comment, on files alike for long stretches and then not.
+// The fast paths (whole tokens in the buffer, stretches alike in both files) and the
+// piecewise path, which a read of one byte at a time leaves alone to decide, each give
+// the reference's verdict and comment, on files alike for long stretches and then not.
 TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
     std::mt19937 random(11);
     const char* words[] = {"1", "-2.5", "0x1p3", "abc", "ABC", "1e5", "100000", "7.0000001", "x\x01y", "nan"};
@@ -166,14 +181,82 @@ TEST(ReadyTokens, FastPathsDecideAsThePiecewisePath) {
         for (Kind kind : {tokens, lines}) {
             for (const TokenOptions& options : choices) {
                 SCOPED_TRACE("round " + std::to_string(round));
-                Judged piecewise = judge(kind, output, answer, options, 1);
-                Judged whole = judge(kind, output, answer, options, static_cast<std::size_t>(-1));
-                ASSERT_EQ(whole.code, piecewise.code);
-                ASSERT_EQ(whole.comment, piecewise.comment);
+                reference::comparison::Place place{};
+                const reference::comparison::Found found =
+                    kind == lines ? reference::comparison::referenceLines(output, answer, place)
+                                  : reference::comparison::referenceTokens(output, answer, options, place);
+                const std::string want = reference::comparison::expected(found, place, kind == lines);
+                for (std::size_t schedule : {std::size_t{6}, std::size_t{0}, std::size_t{4}}) {  // whole, byte by byte, a step's width after a long read
+                    const fake::ReadSizes& reads = fake::readSchedules()[schedule];
+                    Judged got = judge(kind, output, answer, options, reads.sizes);
+                    ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want) << "reads " << reads.name;
+                }
                 if (kind == lines) break;
             }
         }
     }
+}
+
+// Tolerances from the whole range, off the powers of ten too, absolute, relative, both
+// alike and both apart, against answers of every size, with outputs at the edges of each:
+// the allowance itself and a double either side of it, and decimals of as many digits as
+// the answer's, or one or two more, a few units of the last off. Thirty numbers a file,
+// so that the short pairs' path takes them, all off or one among equal ones. Each verdict
+// and comment is the reference's, which holds the values read by the C library to the
+// tolerance's definition.
+TEST(ReadyTokens, TolerancesFromTheWholeRangeDecideAsTheReference) {
+    const double magnitudes[] = {3e-6, 7.5e-4, 0.3, 1e-6, 4.9e-324, 1e-310, 2.2250738585072014e-308, 1e300,
+                                 1.7976931348623157e308};
+    const char* answers[] = {"10.00000", "0.000123", "1", "123456.789", "-7.5", "9.999999", "0", "1e-308", "3e300"};
+    std::size_t checked = 0, accepted = 0;
+    for (double t : magnitudes) {
+        const TokenOptions modes[] = {{false, false, t, -1}, {false, false, -1, t}, {false, false, t, t},
+                                      {false, false, t / 7, std::min(t * 3, 1.7976931348623157e308)}};
+        for (const TokenOptions& options : modes) {
+            for (const char* answer : answers) {
+                const double a = std::strtod(answer, nullptr);
+                const double allowance = std::max(options.absoluteTolerance, options.relativeTolerance * std::fabs(a));
+                std::vector<std::string> outputs;
+                char text[64];
+                for (double delta : {allowance, std::nextafter(allowance, 0.0), std::nextafter(allowance, HUGE_VAL)})
+                    for (double sign : {1.0, -1.0}) {
+                        std::snprintf(text, sizeof text, "%.17g", a + sign * delta);
+                        outputs.emplace_back(text);
+                    }
+                const char* point = std::strchr(answer, '.');
+                const int decimals = point && !std::strchr(answer, 'e') ? static_cast<int>(std::strlen(point + 1)) : 0;
+                for (int more = 0; more <= 2; ++more)
+                    for (double units : {1.0, 3.0, 9.0, -1.0, -9.0}) {
+                        std::snprintf(text, sizeof text, "%.*f", decimals + more, a + units * std::pow(10.0, -(decimals + more)));
+                        outputs.emplace_back(text);
+                    }
+                for (const std::string& output : outputs) {
+                    std::string out, ans, one;
+                    for (int k = 0; k < 30; ++k) {
+                        ans += std::string(answer) + (k % 10 == 9 ? "\n" : " ");
+                        out += output + (k % 10 == 9 ? "\n" : " ");
+                        one += (k == 17 ? output : std::string(answer)) + (k % 10 == 9 ? "\n" : " ");
+                    }
+                    for (const std::string& file : {out, one}) {
+                        reference::comparison::Place place{};
+                        const reference::comparison::Found found = reference::comparison::referenceTokens(file, ans, options, place);
+                        const std::string want = reference::comparison::expected(found, place, false);
+                        accepted += found == reference::comparison::Found::end;
+                        ++checked;
+                        for (const std::vector<std::size_t>& sizes : {std::vector<std::size_t>{fake::Whole}, fake::readSchedules()[3].sizes}) {
+                            Judged got = judge(tokens, file, ans, options, sizes);
+                            ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want)
+                                << output << " for " << answer << ", tolerances " << options.absoluteTolerance << " and "
+                                << options.relativeTolerance << ", reads of " << sizes[0];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Both sides of the edges are met.
+    EXPECT_GT(accepted, checked / 5);
+    EXPECT_LT(accepted, checked * 4 / 5);
 }
 
 // Decimals that share their digits far past the point are passed without their values
@@ -269,10 +352,14 @@ TEST(ReadyTokens, NumbersInTheBufferDecideAsTheCLibrary) {
         std::string outputFile = "1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0 0.0 " + out + "\n";
         for (int k = 0; k < 60; ++k) answerFile += "0 ", outputFile += "0 ";
         SCOPED_TRACE(out + " for " + ans);
-        Judged whole = judge(tokens, outputFile, answerFile, options, static_cast<std::size_t>(-1));
-        ASSERT_EQ(whole.code, expected) << whole.comment;
-        Judged piecewise = judge(tokens, outputFile, answerFile, options, 1);
-        ASSERT_EQ(whole.comment, piecewise.comment);
+        reference::comparison::Place place{};
+        const std::string want = reference::comparison::expected(
+            reference::comparison::referenceTokens(outputFile, answerFile, options, place), place, false);
+        ASSERT_EQ(want.substr(0, 1), std::to_string(expected)) << want;
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            Judged got = judge(tokens, outputFile, answerFile, options, reads.sizes);
+            ASSERT_EQ(std::to_string(got.code) + "|" + got.comment, want) << "reads " << reads.name;
+        }
     }
 }
 
@@ -326,7 +413,7 @@ TEST(ReadyTokens, LongTokensAcrossBlocks) {
         {tokens, "1." + std::string(block, '0') + "1", "1", exactNumbers, 0},
         {tokens, "0." + std::string(block, '0') + "1e" + std::to_string(block + 1), "1", exactNumbers, 0},
     });
-    Judged cut = judge(tokens, "a " + big, "a " + other, plain, static_cast<std::size_t>(-1));
+    Judged cut = judge(tokens, "a " + big, "a " + other, plain, {fake::Whole});
     EXPECT_EQ(cut.comment, cp866("Строка 1, слово 2: \"") + std::string(HeadLength, 'x') + cp866("...\" вместо \"") +
                                std::string(HeadLength, 'x') + "...\"");
 }
@@ -356,8 +443,10 @@ TEST(ReadyComments, NameThePlaceAndBothTokens) {
         {tokens, "1\n2", "1\n2\n3", spaces_, "Строка 2, после слова 2: пробелы \"\" вместо \"\\n\""},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.out);
-        EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, 1).comment, cp866(row.comment));
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(row.out + ", reads " + reads.name);
+            EXPECT_EQ(judge(row.kind, row.out, row.ans, row.options, reads.sizes).comment, cp866(row.comment));
+        }
     }
 }
 
@@ -380,12 +469,12 @@ TEST(ReadyTokens, LetterCaseFoldsTheTwentySixLettersOnly) {
                 std::string ans(length, 'k'), out(length, 'K');
                 ans[at] = static_cast<char>(b);
                 out[at] = static_cast<char>(partner);
-                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                    SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at << " of " << length << ", chunk "
-                                                    << chunk);
-                    EXPECT_EQ(judge(tokens, prefix + out + suffix, prefix + ans + suffix, plain, chunk).code,
+                for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                    SCOPED_TRACE(testing::Message() << "byte " << b << " at " << at << " of " << length << ", reads "
+                                                    << reads.name);
+                    EXPECT_EQ(judge(tokens, prefix + out + suffix, prefix + ans + suffix, plain, reads.sizes).code,
                               letters ? 0 : 1);
-                    EXPECT_EQ(judge(tokens, prefix + ans + suffix, prefix + out + suffix, exactCase, chunk).code, 1);
+                    EXPECT_EQ(judge(tokens, prefix + ans + suffix, prefix + out + suffix, exactCase, reads.sizes).code, 1);
                 }
             }
         }
@@ -405,10 +494,10 @@ TEST(ReadyComments, ATokenIsCutOnlyWhenLongerThanItsHead) {
             out[at] = 'b';
             for (const char* after : {"", " z"}) {
                 for (Kind kind : {tokens, lines}) {
-                    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, static_cast<std::size_t>(-1)}) {
+                    for (const fake::ReadSizes& reads : fake::readSchedules()) {
                         SCOPED_TRACE(testing::Message() << length << " bytes, differing at " << at << ", followed by \""
-                                                        << after << "\", chunk " << chunk);
-                        Judged got = judge(kind, out + after, ans + after, plain, chunk);
+                                                        << after << "\", reads " << reads.name);
+                        Judged got = judge(kind, out + after, ans + after, plain, reads.sizes);
                         EXPECT_EQ(got.comment, cp866("Строка 1, слово 1: \"") + shown(out) + cp866("\" вместо \"") +
                                                    shown(ans) + "\"");
                     }
@@ -450,9 +539,9 @@ TEST(ReadyTokens, NumbersOfEveryLengthAroundTheQuickReads) {
         for (const std::string& out : {same, changed}) {
             double o = std::strtod(out.c_str(), nullptr);
             const TokenOptions& options = choices[random() % 3];
-            for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                SCOPED_TRACE(out + " for " + ans + ", chunk " + std::to_string(chunk));
-                Judged got = judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, options, chunk);
+            for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                SCOPED_TRACE(out + " for " + ans + ", reads " + reads.name);
+                Judged got = judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, options, reads.sizes);
                 EXPECT_EQ(got.code, decide(a, o, options)) << got.comment;
             }
         }
@@ -479,7 +568,7 @@ TEST(ReadyTokens, LongDecimalsTakeTheirCorrectlyRoundedValue) {
         for (const std::string& out : {std::string(ans) + "000", std::string(correct)}) {
             SCOPED_TRACE(out + " for " + ans);
             EXPECT_EQ(judge(tokens, prefix + out + suffix, answerPrefix + ans + suffix, exactNumbers,
-                            static_cast<std::size_t>(-1)).code, 0);
+                            {fake::Whole}).code, 0);
         }
     }
 }
@@ -506,10 +595,10 @@ TEST(ReadyComments, CountTokensAndLinesOverEveryRunOfWhitespace) {
                 std::snprintf(comment, sizeof comment, "Строка %llu, слово %zu: \"%s\" вместо \"%s\"%s",
                               static_cast<unsigned long long>(lineEnds + 1), k, o.c_str(), a.c_str(),
                               numbers ? ", вне допуска" : "");
-                for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-                    SCOPED_TRACE("round " + std::to_string(round) + ", chunk " + std::to_string(chunk));
+                for (const fake::ReadSizes& reads : fake::readSchedules()) {
+                    SCOPED_TRACE("round " + std::to_string(round) + ", reads " + reads.name);
                     EXPECT_EQ(judge(tokens, out + o + " 1 2 3" + std::string(80, ' '), ans + a + " 1 2 3",
-                                    numbers ? tolerance6 : plain, chunk)
+                                    numbers ? tolerance6 : plain, reads.sizes)
                                   .comment,
                               cp866(comment));
                 }
@@ -537,9 +626,9 @@ TEST(ReadyComments, ARunAfterTheLongestShortTokenCountsNoToken) {
         {y31 + "\n\tb" + tail, y31 + "  c" + tail},
     };
     for (const Row& row : rows)
-        for (std::size_t chunk : {std::size_t{1}, static_cast<std::size_t>(-1)}) {
-            SCOPED_TRACE(row.out + ", chunk " + std::to_string(chunk));
-            Judged got = judge(tokens, row.out, row.ans, plain, chunk);
+        for (std::size_t size : {std::size_t{1}, fake::Whole}) {
+            SCOPED_TRACE(row.out + ", reads of " + std::to_string(size));
+            Judged got = judge(tokens, row.out, row.ans, plain, {size});
             EXPECT_EQ(got.code, 1);
             EXPECT_EQ(got.comment, cp866(row.out[32] == '\t' ? "Строка 2, слово 2: \"b\" вместо \"c\""
                                                                : "Строка 1, слово 2: \"b\" вместо \"c\""));
@@ -717,9 +806,57 @@ TEST(RealNumbers, Reader) {
     EXPECT_NE(run.console.find(cp866("ожидалось вещественное число (ans)")), std::string::npos);
 }
 
-// The vector steps give what the plain loops give, at every length and offset: over the
-// bytes at the bounds of whitespace and of the letters, or over any byte, with letters in
-// their other case and any bit of any byte flipped.
+// The kernels' contracts, byte by byte, written apart from the library's own plain kernels.
+bool spaceModel(unsigned char b) { return (b >= 9 && b <= 13) || b == 32; }
+bool sameModel(unsigned char a, unsigned char b, bool exact) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    return exact ? a == b : fold(a) == fold(b);
+}
+std::size_t runLengthModel(const unsigned char* from, std::size_t count, bool space) {
+    std::size_t k = 0;
+    while (k < count && spaceModel(from[k]) == space) ++k;
+    return k;
+}
+std::size_t firstDifferenceModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    std::size_t k = 0;
+    while (k < count && sameModel(a[k], b[k], exact)) ++k;
+    return k;
+}
+std::size_t alikeLengthModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
+                             detail::Spaces spaces) {
+    std::size_t k = 0;
+    for (; k < count; ++k) {
+        if (sameModel(a[k], b[k], exact)) continue;
+        bool bothSpace = spaceModel(a[k]) && spaceModel(b[k]);
+        if (spaces == detail::Spaces::any && bothSpace) continue;
+        if (spaces == detail::Spaces::insideLine && bothSpace && a[k] != '\n' && b[k] != '\n') continue;
+        break;
+    }
+    return k;
+}
+std::size_t sameTokenLengthModel(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
+    std::size_t k = 0;
+    while (k < count && !spaceModel(a[k]) && sameModel(a[k], b[k], exact)) ++k;
+    return k;
+}
+// `last`: the whitespace byte after the last token that one follows, or one past the last
+// LF when `lines` (a line's stretch counts no tokens); the LFs and token starts before it.
+detail::Stretch stretchModel(const unsigned char* from, std::size_t count, bool lines) {
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (lines ? from[k] == '\n' : spaceModel(from[k]) && k > 0 && !spaceModel(from[k - 1])) last = lines ? k + 1 : k;
+    }
+    detail::Stretch stretch{0, 0, last};
+    for (std::size_t k = 0; k < last; ++k) {
+        stretch.lineEnds += from[k] == '\n';
+        if (!lines) stretch.starts += !spaceModel(from[k]) && (k == 0 || spaceModel(from[k - 1]));
+    }
+    return stretch;
+}
+
+// Every step, the vector ones and the plain one, gives what its contract gives, at every
+// length and offset: over the bytes at the bounds of whitespace and of the letters, or over
+// any byte, with letters in their other case and any bit of any byte flipped.
 TEST(CompareSteps, VectorEqualsPlain) {
     std::mt19937 random(3);
     const unsigned char alphabet[] = {'a', 'A', 'z', 'Z', ' ', '\n', '\t', '\v', '\f', '\r', 26, 0, 0x80, 0xC1, '@', '[',
@@ -752,26 +889,26 @@ TEST(CompareSteps, VectorEqualsPlain) {
             const unsigned char *at = a.data() + from, *other = b.data() + from;
             for (auto runLength : kernels.runLengths) {
                 if (runLength) {
-                    ASSERT_EQ(runLength(at, count, flag), detail::runLengthPlain(at, count, flag));
+                    ASSERT_EQ(runLength(at, count, flag), runLengthModel(at, count, flag));
                 }
             }
             for (auto differ : kernels.differs) {
                 if (differ) {
-                    ASSERT_EQ(differ(at, other, count, flag), detail::firstDifferencePlain(at, other, count, flag));
+                    ASSERT_EQ(differ(at, other, count, flag), firstDifferenceModel(at, other, count, flag));
                 }
             }
             for (auto alike : kernels.alikes) {
                 if (!alike) continue;
                 for (detail::Spaces spaces : {detail::Spaces::same, detail::Spaces::any, detail::Spaces::insideLine}) {
-                    ASSERT_EQ(alike(at, other, count, flag, spaces), detail::alikeLengthPlain(at, other, count, flag, spaces));
+                    ASSERT_EQ(alike(at, other, count, flag, spaces), alikeLengthModel(at, other, count, flag, spaces));
                 }
             }
             for (auto sameToken : kernels.sameTokens) {
                 if (sameToken) {
-                    ASSERT_EQ(sameToken(at, other, count, flag), detail::sameTokenLengthPlain(at, other, count, flag));
+                    ASSERT_EQ(sameToken(at, other, count, flag), sameTokenLengthModel(at, other, count, flag));
                 }
             }
-            const detail::Stretch byBytes = detail::countStretchPlain(at, count, flag);
+            const detail::Stretch byBytes = stretchModel(at, count, flag);
             for (auto stretch : kernels.stretches) {
                 if (!stretch) continue;
                 const detail::Stretch counted = stretch(at, count, flag);
@@ -784,12 +921,64 @@ TEST(CompareSteps, VectorEqualsPlain) {
 }
 
 
-// Every pairs kernel takes what the first takes, over files of numbers and words that are
-// alike, near and not, with the slack a stream's buffer has around its bytes.
+// What a pairs step may take, worked out from its contract: pairs of short tokens, one
+// whitespace byte after each, whose bytes are equal (letters folded unless exact) or,
+// comparing numbers, whose values by the C library are within the tolerance; a pair
+// followed by more whitespace is the last. It takes no other pair, nor more than
+// ShortPairs, and may stop sooner wherever its steps end. Where it stops, each view stands
+// at the end of the last token taken or at the whitespace byte after it.
+struct PairsBounds {
+    std::size_t most = 0;
+    std::vector<std::size_t> outputEnds, answerEnds;  // each pair's token ends
+};
+
+PairsBounds pairsModel(detail::View out, detail::View ans, const TokenOptions& options, bool numbers) {
+    PairsBounds b;
+    std::size_t o = 0, a = 0;
+    auto tokenEnd = [](detail::View v, std::size_t from) {
+        std::size_t k = from;
+        while (k < v.count && k - from < 32 && !spaceModel(v.bytes[k])) ++k;
+        return k;
+    };
+    while (b.most < detail::ShortPairs) {
+        const std::size_t oe = tokenEnd(out, o), ae = tokenEnd(ans, a);
+        // A token that is no short one, or one at the view's end, is not a pair to take.
+        if (oe == o || ae == a || oe == out.count || ae == ans.count || !spaceModel(out.bytes[oe]) ||
+            !spaceModel(ans.bytes[ae]))
+            break;
+        const std::string_view x(reinterpret_cast<const char*>(out.bytes) + o, oe - o);
+        const std::string_view y(reinterpret_cast<const char*>(ans.bytes) + a, ae - a);
+        bool equal = x.size() == y.size() &&
+                     std::equal(x.begin(), x.end(), y.begin(), [&](char p, char q) {
+                         return sameModel(static_cast<unsigned char>(p), static_cast<unsigned char>(q), options.caseSensitive);
+                     });
+        double expected = 0, got = 0;
+        bool within = numbers && reference::comparison::number(y, expected) && reference::comparison::number(x, got) &&
+                      (std::fabs(expected - got) <= options.absoluteTolerance ||
+                       std::fabs(expected - got) <= options.relativeTolerance * std::fabs(expected));
+        if (!equal && !within) break;
+        ++b.most;
+        b.outputEnds.push_back(oe);
+        b.answerEnds.push_back(ae);
+        o = oe + 1;
+        a = ae + 1;
+        // A pair followed by anything but one whitespace byte and a token is the last.
+        if (o == out.count || a == ans.count || spaceModel(out.bytes[o]) || spaceModel(ans.bytes[a])) break;
+    }
+    return b;
+}
+
+// Each pairs kernel takes only what its contract lets it take, leaves the views where it
+// lets them stand, and takes what the first kernel takes, over files of numbers and words that are alike, near and not, with the
+// slack a stream's buffer has around its bytes.
 TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
     std::mt19937 random(7);
     // With bytes next to the digits' class, which a decimal must not take for digits.
-    const char* words[] = {"1", "-2.5", "0.1230", "0.12:9", "abc", "ABC", "0.1/30", "1e5", "100.000", "x\x01y"};
+    // And decimals near each other: within a relative 3e-6 of 10, and off it by a digit that
+    // the shared ones alone would let pass under a looser table.
+    const char* words[] = {"1", "-2.5", "0.1230", "0.12:9", "abc", "ABC", "0.1/30", "1e5", "100.000", "x\x01y",
+                           "10.00000", "10.00009", "10.00002"};
+    constexpr auto wordCount = static_cast<unsigned>(std::size(words));
     const char* spaces[] = {" ", "\n", "\t", "  ", "\r\n"};
     const detail::CompareKernels& kernels = detail::filledCompareKernels();
     if (kernels.pairs[0] == detail::takePairsPlain) GTEST_SKIP() << "a build without the vector steps takes no pairs";
@@ -798,9 +987,9 @@ TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
         std::string out(64, '\0'), ans(64, '\0');  // the slack before the views
         const std::size_t front = out.size();
         for (int k = 0; k < 60; ++k) {
-            std::string word = words[random() % 10], space = spaces[random() % 5];
+            std::string word = words[random() % wordCount], space = spaces[random() % 5];
             ans += word + space;
-            if (random() % 8 == 0) word = words[random() % 10];
+            if (random() % 8 == 0) word = words[random() % wordCount];
             if (random() % 16 == 0) space = spaces[random() % 5];
             out += word + space;
         }
@@ -809,15 +998,27 @@ TEST(CompareSteps, EveryPairsKernelTakesTheSamePairs) {
         const detail::View o{reinterpret_cast<const unsigned char*>(out.data()) + front, out.size() - front - 64};
         const detail::View a{reinterpret_cast<const unsigned char*>(ans.data()) + front, ans.size() - front - 64};
         const TokenOptions wide{false, false, 0.5, -1};
-        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers, wide}) {
+        const TokenOptions relative3{false, false, -1, 3e-6};
+        for (const TokenOptions& options : {plain, exactCase, tolerance6, absolute6, exactNumbers, wide, relative3}) {
             const bool numbers = comparesNumbers(options);
             const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
                                           options.absoluteTolerance, options.relativeTolerance};
             const detail::PairsTaken first = kernels.pairs[0](o, a, rules);
             taken += first.pairs;
+            const PairsBounds bounds = pairsModel(o, a, options, numbers);
             for (auto pairs : kernels.pairs) {
                 if (!pairs || pairs == detail::takePairsPlain) continue;
                 const detail::PairsTaken other = pairs(o, a, rules);
+                ASSERT_LE(other.pairs, bounds.most) << "round " << round;
+                if (other.pairs == 0) {
+                    ASSERT_EQ(other.output, 0u);
+                    ASSERT_EQ(other.answer, 0u);
+                } else {
+                    const std::size_t oe = bounds.outputEnds[other.pairs - 1], ae = bounds.answerEnds[other.pairs - 1];
+                    ASSERT_TRUE(other.output == oe || other.output == oe + 1) << "round " << round << ": " << other.output;
+                    ASSERT_TRUE(other.answer == ae || other.answer == ae + 1) << "round " << round << ": " << other.answer;
+                }
+                ASSERT_EQ(other.lineEnds, static_cast<std::uint64_t>(std::count(o.bytes, o.bytes + other.output, '\n')));
                 ASSERT_EQ(other.pairs, first.pairs) << "round " << round;
                 ASSERT_EQ(other.output, first.output);
                 ASSERT_EQ(other.answer, first.answer);

@@ -94,12 +94,14 @@ Outcome expectedOutcome(std::string_view bytes, Reader reader, FileEnd rule) {
 // with readLine, which leaves the look-ahead at `bytes`, lead + 1 bytes into the buffer;
 // then `reader` runs. `reached` tells whether the look-ahead stood where the inline path
 // may read; a result file is named so that a fault's comment comes back whole.
-Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader, FileEnd rule, bool& reached) {
+Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader, FileEnd rule, bool& reached,
+                      const std::vector<std::size_t>& sizes) {
     std::string file(lead, 'L');
     file += '\n';
     file += bytes;
     fake::reset({"check"});
     fake::addFile("team.out", {file});
+    fake::setReadSizes(sizes);
     Outcome o;
     reached = false;
     InProcessRun run = runInProcess([&] {
@@ -124,8 +126,9 @@ Outcome runAfterALine(std::size_t lead, const std::string& bytes, Reader reader,
     return {"", "not a presentation error: " + run.console + result, ""};
 }
 
-// Runs one case at each of the leads and checks it against the rules; in a build whose
-// buffer holds the case, the look-ahead must also have reached the inline path's place.
+// Runs one case at each of the leads, read whole and by every schedule of read sizes, and
+// checks it against the rules; read whole in a build whose buffer holds the case, the
+// look-ahead must also have reached the inline path's place.
 // Under the DOS text rule a 26 ends the stream where it stands, so that a case with one
 // near its start leaves too few bytes for the inline path; under the other rule the 26 is
 // read there as any other byte.
@@ -137,8 +140,15 @@ void expectAsTheRules(const std::string& bytes, Reader reader, std::initializer_
             SCOPED_TRACE(testing::Message() << testing::PrintToString(bytes) << " after a line of " << lead
                                             << (rule == FileEnd::atMarker ? ", 26 ends the file" : ", 26 a byte"));
             bool reached = false;
-            EXPECT_EQ(runAfterALine(lead, bytes, reader, rule, reached), expected);
+            EXPECT_EQ(runAfterALine(lead, bytes, reader, rule, reached, {fake::Whole}), expected);
             EXPECT_TRUE(reached || cut || !InlinePathsReachable) << "the case does not reach the inline path";
+            // Reads that end one byte into each token, and a step's width after a long read,
+            // which leaves the long one's bytes past the short one's end: the inline paths
+            // meet both now and then. The readers' own tests take every schedule.
+            for (std::size_t schedule : {std::size_t{1}, std::size_t{4}}) {
+                const fake::ReadSizes& reads = fake::readSchedules()[schedule];
+                EXPECT_EQ(runAfterALine(lead, bytes, reader, rule, reached, reads.sizes), expected) << "reads " << reads.name;
+            }
         }
     }
 }

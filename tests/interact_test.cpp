@@ -91,27 +91,33 @@ TEST(ToSolution, WritersTakeEveryKindOfText) {
     EXPECT_EQ(held(), "<\nshort\ntext\xA4\xA0run\n>\nlonger\ntext\xA4\xA0run\n");
 }
 
-// The next pass's input is kept whole up to the buffer's size, and taken only where the
-// run keeps passes; more, or a next pass elsewhere, is the checker's fault.
+// The next pass's input is kept whole, and taken only where the run keeps passes: what
+// the writers put into nextPassInput up to the buffer's size, more being the checker's
+// fault, and after it the bytes handed to acceptWithNextPass, of any length.
 TEST(NextPass, IsKeptWholeAndOnlyWherePassesAre) {
     static constexpr checker::Form withPasses{.passes = true};
     struct Case {
         const checker::Form* form;
-        std::size_t length;
+        std::size_t written;  // through the writers
+        std::size_t handed;   // to acceptWithNextPass
         int exitCode;
     };
-    for (Case c : {Case{&withPasses, checker::SendBufferSize, 0}, Case{&withPasses, checker::SendBufferSize + 1, 5},
-                   Case{&checker::ownChecker, 1, 5}}) {
+    constexpr std::size_t full = checker::SendBufferSize;
+    for (Case c : {Case{&withPasses, full, 0, 0}, Case{&withPasses, full + 1, 0, 5}, Case{&withPasses, 0, 3 * full, 0},
+                   Case{&withPasses, full, full + 7, 0}, Case{&checker::ownChecker, 0, 1, 5}}) {
         fake::reset({"checker"});
-        std::string next(c.length, 'n');
+        std::string written(c.written, 'w'), handed(c.handed, 'h');
         auto run = runInProcess([&] {
             checker::detail::runForm = c.form;
             checker::outputStream.opened = false;
-            checker::acceptWithNextPass(next, "pass");
+            checker::write(checker::nextPassInput, written);
+            if (handed.empty()) checker::acceptWithNextPass("pass");
+            checker::acceptWithNextPass(handed, "pass");
         });
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.length;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.written << " + " << c.handed;
         if (c.exitCode == 0) {
-            EXPECT_EQ(checker::detail::nextPassBytes(), next);
+            EXPECT_EQ(std::string(checker::detail::nextPassBytes()) + std::string(checker::detail::nextPassRest),
+                      written + handed);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/verdict.h"
+#include "fuzz/reference.h"
 #include "tests/support/in_process.h"
 #include "tests/support/process.h"
 
@@ -20,7 +21,6 @@ using testing_support::cp866;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-using testing_support::chunkSizes;
 
 std::string tooLong() { return cp866("Слишком длинная строка во входном файле"); }
 std::string noInteger() { return cp866("Неожиданный конец файла, ожидалось целое число"); }
@@ -62,12 +62,12 @@ std::string apply(Reader reader, CheckedStream& s) {
     return "?";
 }
 
-// Runs `readers` over an output file holding `bytes`, read `chunk` bytes at a time. A
+// Runs `readers` over an output file holding `bytes`, read as `sizes` say. A
 // result file is named so that a fault's comment comes back whole.
-Script runScript(const std::string& bytes, const std::vector<Reader>& readers, std::size_t chunk) {
+Script runScript(const std::string& bytes, const std::vector<Reader>& readers, const std::vector<std::size_t>& sizes) {
     fake::reset({"check"});
     fake::addFile("team.out", {bytes});
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(sizes);
     Script script;
     InProcessRun run = runInProcess([&] {
         resultFileName = "res";
@@ -83,6 +83,37 @@ Script runScript(const std::string& bytes, const std::vector<Reader>& readers, s
                              file.ends_with("\r\n");
     script.fault = presentationError ? file.substr(head.size(), file.size() - head.size() - 2)
                                      : "not a presentation error: " + run.console + file;
+    return script;
+}
+
+// What the readers make of `bytes`, worked out by the byte-by-byte model of the stream and
+// the readers, which shares no code with the library.
+Script modelScript(const std::string& bytes, const std::vector<Reader>& readers) {
+    Script script;
+    try {
+        reference::Stream s = reference::open({bytes}, "team.out", reference::output);
+        std::string held(s.bytes);  // the look-ahead a blank takes the place of
+        s.bytes = held;
+        for (Reader r : readers) {
+            switch (r) {
+            case Reader::line: script.results.push_back(s.line()); break;
+            case Reader::word: script.results.push_back(s.token(reference::isBlank, reference::isBlank)); break;
+            case Reader::skipLine: s.skipLine(); script.results.emplace_back(); break;
+            case Reader::longInt: script.results.push_back(std::to_string(s.longInt())); break;
+            case Reader::integer: script.results.push_back(std::to_string(s.integer())); break;
+            case Reader::seekEnd: script.results.push_back(s.seekEnd() ? "at the end" : ""); break;
+            case Reader::blankLookAhead:
+                if (s.pos < held.size()) held[s.pos] = ' ';
+                else held.push_back(' ');
+                s.bytes = held;
+                script.results.emplace_back();
+                break;
+            }
+        }
+        while (!s.atEnd()) script.rest += static_cast<char>(s.advance());
+    } catch (const reference::Quit& quit) {
+        script.fault = quit.code == presentationError ? quit.comment : "not a presentation error: " + quit.comment;
+    }
     return script;
 }
 
@@ -196,10 +227,10 @@ TEST(Readers, IntegerTokens) {
         } else {
             asLong.fault = as16.fault = quoting(c.token);
         }
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << "chunk " << chunk);
-            EXPECT_EQ(runScript(c.token, {Reader::longInt}, chunk), asLong);
-            EXPECT_EQ(runScript(c.token, {Reader::integer}, chunk), as16);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << "reads " << reads.name);
+            EXPECT_EQ(runScript(c.token, {Reader::longInt}, reads.sizes), asLong);
+            EXPECT_EQ(runScript(c.token, {Reader::integer}, reads.sizes), as16);
         }
     }
 }
@@ -265,18 +296,17 @@ TEST(Readers, SmallFiles) {
          {{"x", "", "2"}, "", " " + x255}},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.what << ", chunk " << chunk);
-            EXPECT_EQ(runScript(c.file, c.readers, chunk), c.expected);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.what << ", reads " << reads.name);
+            EXPECT_EQ(runScript(c.file, c.readers, reads.sizes), c.expected);
         }
     }
 }
 
 // The integer and line readers read straight from the buffer when what they read lies
-// whole in it; a read of one byte at a time leaves them nothing there, so the byte-by-byte
-// readers then read it all. Both must give the same values, faults and rest for every
+// whole in it, and byte by byte when it does not (a read of one byte at a time leaves them
+// nothing there). Every read size must give the model's values, faults and rest for every
 // token at every limit and of every malformed shape, wherever the buffer ends.
-Script byteByByte(const std::string& file, const std::vector<Reader>& readers) { return runScript(file, readers, 1); }
 
 TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
     std::vector<std::string> tokens = {
@@ -308,7 +338,7 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
     // More than 32 bytes after the token, so that the inline path, which wants 32 bytes
     // readable from the look-ahead, reads it whenever it stands 16 bytes into the buffer.
     const std::string trailer = " 1 22 333 4444 55555 666666 7777777 88888888";
-    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 2, 5, 8, 13, 16, 17};
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 1, 2, 5, 8, 13, 16, 17};
     // Each file as it stands, and behind a first token of 16 bytes, which puts the token
     // far enough into the buffer for the fast path to look behind it; there read once after
     // the first token's blank, and once after a seekEnd that leaves its first byte current.
@@ -321,11 +351,11 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
             {pad + file, {longInt, seekEnd, longInt, longInt, integer}},
         };
         for (const auto& [bytes, readers] : runs) {
-            Script expected = byteByByte(bytes, readers);
+            Script expected = modelScript(bytes, readers);
             for (std::size_t chunk : sizes) {
                 SCOPED_TRACE(testing::Message() << "file [" << bytes << "], " << readers.size() << " readers, chunk "
                                                 << chunk);
-                EXPECT_EQ(runScript(bytes, readers, chunk), expected);
+                EXPECT_EQ(runScript(bytes, readers, {chunk}), expected);
             }
         }
     };
@@ -333,7 +363,7 @@ TEST(Readers, TheIntegerFastPathReadsAsTheTokenPath) {
         for (const char* before : {"", " ", "\r\n\t  "})
             for (const char* after : {" ", "\t", "\r\n", "\x1a", ""})
                 compare(std::string(before).append(token).append(after).append(*after ? trailer : ""),
-                        {chunks[0], chunks[1], chunks[2], chunks[3], chunks[4], chunks[5], chunks[6]});
+                        {chunks[0], chunks[1], chunks[2], chunks[3], chunks[4], chunks[5], chunks[6], chunks[7]});
     for (const std::string& token : neighbours) compare(std::string(" ").append(token).append(trailer), {chunks[0], 3});
 }
 
@@ -343,7 +373,7 @@ TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
     static constexpr char plain[] = "abc def\x1bghi\x7fjkl\xffmno pqrstuvwxyz";
     static constexpr char mixed[] = "abc d\tefg\x01hij\xffklm nop\0qrstuvwxyz";
     const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 30, 31, 32, 33, 34, 63, 64, 65, 200, 223, 224, 225, 254, 255, 256, 300};
-    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 7, 32, 33, 34, 256, 257, 260};
+    const std::size_t chunks[] = {static_cast<std::size_t>(-1), 1, 7, 32, 33, 34, 256, 257, 260};
     for (const std::string& letters : {std::string(plain, sizeof plain - 1), std::string(mixed, sizeof mixed - 1)}) {
         std::string text;
         while (text.size() < 300) text += letters;
@@ -352,11 +382,11 @@ TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
                 for (const char* end : {"\n", "\r", "\r\n", "\n\r", "\r\r", "\x1a", ""}) {
                     std::string file = std::string(before).append(text, 0, length).append(end).append(*end ? "next\r\n" : "");
                     const std::vector<Reader> readers = {Reader::line, Reader::line, Reader::line};
-                    Script expected = byteByByte(file, readers);
+                    Script expected = modelScript(file, readers);
                     for (std::size_t chunk : chunks) {
                         SCOPED_TRACE(testing::Message() << "line of " << length << ", end " << testing::PrintToString(end)
                                                         << ", chunk " << chunk);
-                        EXPECT_EQ(runScript(file, readers, chunk), expected);
+                        EXPECT_EQ(runScript(file, readers, {chunk}), expected);
                     }
                 }
     }
@@ -364,7 +394,7 @@ TEST(Readers, TheLineFastPathReadsAsTheTokenPath) {
 
 // Lines of every length from 0 to 40 with every line end, over several of the line map's
 // blocks and across the buffer's refills, which leave the map's bits of the bytes before
-// them behind: each line is read as the byte-by-byte readers read it, wherever it falls
+// them behind: each line is read as the model reads it, wherever it falls
 // against a block of the map or the end of a read.
 TEST(Readers, ManyLinesReadAsTheTokenPath) {
     std::string file;
@@ -375,10 +405,41 @@ TEST(Readers, ManyLinesReadAsTheTokenPath) {
         file += ends[k % 6];
     }
     const std::vector<Reader> readers(lines + 1, Reader::line);
-    Script expected = byteByByte(file, readers);
-    for (std::size_t chunk : {static_cast<std::size_t>(-1), std::size_t{4099}, std::size_t{8000}, std::size_t{12007}}) {
+    Script expected = modelScript(file, readers);
+    for (std::size_t chunk : {static_cast<std::size_t>(-1), std::size_t{1}, std::size_t{4099}, std::size_t{8000}, std::size_t{12007}}) {
         SCOPED_TRACE(testing::Message() << "chunk " << chunk);
-        EXPECT_EQ(runScript(file, readers, chunk), expected);
+        EXPECT_EQ(runScript(file, readers, {chunk}), expected);
+    }
+}
+
+// A script of many results, told apart by its first difference rather than printed whole.
+void expectSameLongScript(const Script& got, const Script& expected) {
+    EXPECT_EQ(got.fault, expected.fault);
+    EXPECT_EQ(got.rest, expected.rest);
+    ASSERT_EQ(got.results.size(), expected.results.size());
+    auto differ = std::mismatch(got.results.begin(), got.results.end(), expected.results.begin());
+    if (differ.first != got.results.end())
+        ADD_FAILURE() << "result " << differ.first - got.results.begin() << ": [" << *differ.first << "] instead of ["
+                      << *differ.second << "]";
+}
+
+// A short read after a long one leaves the long one's bytes in the buffer past the short
+// one's end: an integer at the end of the short read must end there, though bytes that
+// would go on with it stand right after it. After a whole block of "7 ", a read of 30
+// bytes ends with "123456789", with the earlier block's "7 7 7 ..." behind it.
+TEST(Readers, AnIntegerAtTheEndOfAShortReadEndsThere) {
+    std::string file;
+    for (int k = 0; k < 262144; ++k) file += "7 ";
+    file += " ";
+    for (int k = 0; k < 10; ++k) file += "1 ";
+    file += "123456789";
+    const std::vector<Reader> readers(262144 + 11, Reader::longInt);
+    Script expected = modelScript(file, readers);
+    ASSERT_EQ(expected.results.back(), "123456789");
+    for (const fake::ReadSizes& reads : fake::readSchedules()) {
+        if (reads.sizes[0] < 4) continue;  // a few bytes at a time leave no stale bytes to show
+        SCOPED_TRACE(testing::Message() << "reads " << reads.name);
+        expectSameLongScript(runScript(file, readers, reads.sizes), expected);
     }
 }
 
@@ -404,9 +465,9 @@ TEST(Readers, NoLineIsReadByTheMapOfAnEarlierBuffer) {
     std::size_t lines = 0;
     for (char c : file) lines += c == '\n';
     const std::vector<Reader> readers(lines + 1, Reader::line);
-    Script expected = byteByByte(file, readers);
+    Script expected = modelScript(file, readers);
     ASSERT_EQ(std::count(expected.results.begin(), expected.results.end(), "pppppp"), 1);
-    EXPECT_EQ(runScript(file, readers, half), expected);
+    EXPECT_EQ(runScript(file, readers, {half}), expected);
 }
 
 // The not-an-integer message keeps its first 255 bytes: 8 before the token, 23 after it.
@@ -432,9 +493,9 @@ TEST(Readers, ALongNotAnIntegerMessageIsCut) {
         {255, before + letters(247)},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.length << " bytes, chunk " << chunk);
-            EXPECT_EQ(runScript(std::string(1, ' ') + letters(c.length) + " ", {Reader::integer}, chunk), (Script{{}, c.comment, ""}));
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.length << " bytes, reads " << reads.name);
+            EXPECT_EQ(runScript(std::string(1, ' ') + letters(c.length) + " ", {Reader::integer}, reads.sizes), (Script{{}, c.comment, ""}));
         }
     }
 }

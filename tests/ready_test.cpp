@@ -127,6 +127,63 @@ TEST(ReadyCheckers, KattisFlags) {
     }
 }
 
+// Tolerance flags of any size, off the powers of ten, and values either side of each
+// edge, thirty to a file so that the short pairs' path meets them.
+TEST(ReadyCheckers, KattisToleranceFlagsOfEverySize) {
+    struct Case {
+        const char* output;
+        const char* answer;
+        std::vector<std::string> flags;
+        bool accepted;
+    } cases[] = {
+        {"10.00002", "10.00000", {"float_relative_tolerance", "3e-6"}, true},
+        {"10.00009", "10.00000", {"float_relative_tolerance", "3e-6"}, false},
+        {"9.99998", "10.00000", {"float_relative_tolerance", "3e-6"}, true},
+        {"9.99996", "10.00000", {"float_relative_tolerance", "3e-6"}, false},
+        {"1.000749", "1", {"float_absolute_tolerance", "7.5e-4"}, true},
+        {"1.000751", "1", {"float_absolute_tolerance", "7.5e-4"}, false},
+        {"0.999251", "1", {"float_absolute_tolerance", "7.5e-4"}, true},
+        {"0.999249", "1", {"float_absolute_tolerance", "7.5e-4"}, false},
+        {"1000.749", "1000", {"float_absolute_tolerance", "7.5e-4"}, false},
+        {"1000.749", "1000", {"float_tolerance", "7.5e-4"}, true},
+        {"12.9", "10", {"float_tolerance", "0.3"}, true},
+        {"13.1", "10", {"float_tolerance", "0.3"}, false},
+        {"0.29", "0", {"float_tolerance", "0.3"}, true},
+        {"-0.31", "0", {"float_tolerance", "0.3"}, false},
+        {"12.9", "10", {"float_absolute_tolerance", "0.3"}, false},
+        {"5e-324", "1e-323", {"float_absolute_tolerance", "4.9e-324"}, true},
+        {"1.5e-323", "5e-324", {"float_absolute_tolerance", "4.9e-324"}, false},
+        {"1e-310", "1.1e-310", {"float_relative_tolerance", "0.1"}, true},
+        {"1e-310", "1.2e-310", {"float_relative_tolerance", "0.1"}, false},
+        {"5e299", "-4e299", {"float_absolute_tolerance", "1e300"}, true},
+        {"1e300", "-1e299", {"float_absolute_tolerance", "1e300"}, false},
+        {"1e-300", "0", {"float_relative_tolerance", "1e300"}, false},
+        {"-1.7e308", "1.7e308", {"float_relative_tolerance", "1.7976931348623157e308"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.output << " for " << c.answer << ", " << c.flags[0] << " " << c.flags[1]);
+        std::string out, ans;
+        for (int k = 0; k < 30; ++k) {
+            out += std::string(c.output) + " ";
+            ans += std::string(c.answer) + " ";
+        }
+        TempDir dir;
+        std::string output = dir.write("output", out);
+        std::vector<std::string> arguments{dir.write("input", ""), dir.write("answer", ans), dir.path("feedback") + "/"};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        std::filesystem::create_directory(dir.path("feedback"));
+        ProcessOptions fromOutput;
+        fromOutput.standardInput = output.c_str();
+        ProcessRun run = runProgram(CHECK_TOKENS_KATTIS, arguments, fromOutput);
+        EXPECT_EQ(run.exitCode, c.accepted ? 42 : 43) << dir.read("feedback/judgemessage.txt");
+        // Every token is off alike: the first is the one named.
+        if (!c.accepted) {
+            EXPECT_EQ(dir.read("feedback/judgemessage.txt"), "Wrong answer: line 1, token 1: \"" + std::string(c.output) +
+                                                                 "\" instead of \"" + c.answer + "\", beyond the tolerance\n");
+        }
+    }
+}
+
 // The Kattis and CMS forms require the answer file, in English for their judges; the own
 // form reads a missing one as empty, which an empty output matches.
 TEST(ReadyCheckers, AMissingAnswerFileIsAJuryFaultInTheOtherForms) {
@@ -162,6 +219,7 @@ TEST(ReadyCheckers, ContestantBytes) {
     } cases[] = {
         {std::string("\x01\x80\xff\x1b[31m", 8), "\"\\x01\\x80\\xFF\\x1B[31m\""},
         {std::string("a\0b", 3), "\"a\\x00b\""},
+        {"a\x7F" "c", "\"a\\x7Fc\""},
         {std::string(40, '\x80'), cut},
     };
     for (const Case& c : cases) {
@@ -182,6 +240,48 @@ TEST(ReadyCheckers, ContestantBytes) {
         EXPECT_EQ(dir.read("feedback/judgemessage.txt"), message);
         ProcessRun cms = runProgram(CHECK_TOKENS_CMS, {input, answer, output});
         EXPECT_EQ(cms.standardError, "translate:wrong\nADMIN_MESSAGE: " + message);
+    }
+}
+
+// The other systems' judges read their messages as ASCII: whatever bytes the contestant
+// wrote, in a token of either checker, as the token after the answer's last or as a
+// number, each message holds printable ASCII and LF alone. Every byte but whitespace
+// stands in some token, a few dozen to a token.
+TEST(ReadyCheckers, EnglishMessagesAreAsciiOnly) {
+    auto ascii = [](const std::string& message) {
+        for (char c : message)
+            if (c != '\n' && (c < 0x20 || c > 0x7E)) return false;
+        return !message.empty();
+    };
+    for (int from = 0; from < 256; from += 20) {
+        std::string token;
+        for (int b = from; b < from + 20 && b < 256; ++b)
+            if (!(b >= 9 && b <= 13) && b != ' ') token += static_cast<char>(b);
+        struct Form {
+            const Program* program;
+            std::string output, answer;
+        } forms[] = {
+            {&tokensProgram, "1 " + token, "1 x"},   // a token other than the answer's
+            {&tokensProgram, "1 " + token, "1"},     // one past the answer's last
+            {&tokensProgram, token + "\n", "1.5"},  // no number where one stands
+            {&linesProgram, "a\n" + token, "a\nb"},
+            {&linesProgram, "a\n" + token, "a"},
+        };
+        for (const Form& form : forms) {
+            SCOPED_TRACE(testing::Message() << "bytes from " << from << ", output " << testing::PrintToString(form.output));
+            TempDir dir;
+            std::string input = dir.write("input", "");
+            std::string output = dir.write("output", form.output);
+            std::string answer = dir.write("answer", form.answer);
+            std::filesystem::create_directory(dir.path("feedback"));
+            ProcessOptions fromOutput;
+            fromOutput.standardInput = output.c_str();
+            ProcessRun kattis = runProgram(form.program->kattis, {input, answer, dir.path("feedback") + "/"}, fromOutput);
+            EXPECT_EQ(kattis.exitCode, 43);
+            EXPECT_TRUE(ascii(dir.read("feedback/judgemessage.txt"))) << dir.read("feedback/judgemessage.txt");
+            ProcessRun cms = runProgram(form.program->cms, {input, answer, output});
+            EXPECT_TRUE(ascii(cms.standardError)) << cms.standardError;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// The vector run scanners against the plain one they must follow, and the blank tail through
-// the stream at the buffer's edges.
+// The run scanners and byte mappers, vector and plain, against models of their contracts,
+// and the blank tail through the stream at the buffer's edges.
 #include "checker/stream.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,21 @@ std::vector<unsigned char> runBytes(const CharSet& set, bool member) {
     return bytes;
 }
 
+// A scanner's contract, byte by byte: the bytes at the start whose membership, as the
+// set's table of 256 says, is `member`.
+std::size_t scanModel(const unsigned char* from, std::size_t count, const bool (&in)[256], bool member) {
+    std::size_t k = 0;
+    while (k < count && in[from[k]] == member) ++k;
+    return k;
+}
+
 // Every byte value at every position of interest (the vectors' 32 and 64 bytes, the
 // 256 of the long skip, the text's 255), in runs cut at that position, one byte past it,
-// and well after it: the scanners must count alike, copy the same bytes, and write nothing
-// past the count. The run before the byte cycles through every byte that continues it, so
-// each lane meets each of them.
-TEST(RunScan, EachVectorScannerCountsAndCopiesAsThePlainOne) {
+// and well after it: each scanner, the vector ones and the plain one, must count as the
+// model does, copy the bytes counted, and write nothing past the count. The run before
+// the byte cycles through every byte that continues it, so each lane meets each of them.
+TEST(RunScan, EachScannerCountsAndCopiesAsItsContractSays) {
     const detail::RunScanner* scanners = detail::filledKernels().scanners;
-    if (scanners[0] == detail::scanRunPlain) GTEST_SKIP() << "no vector scanner on this processor or in this build";
 
     CharSet oneEachLowNibbleWithAHighByte{0x20, 0x91, 0x0A};
     const struct {
@@ -61,10 +68,12 @@ TEST(RunScan, EachVectorScannerCountsAndCopiesAsThePlainOne) {
     constexpr std::size_t longest = 700;
 
     std::vector<unsigned char> from(longest + 64);
-    std::vector<char> plainCopy(longest + 64), vectorCopy(longest + 64);
-    for (const detail::RunScanner* scanner = scanners; *scanner != detail::scanRunPlain; ++scanner) {
+    std::vector<char> vectorCopy(longest + 64);
+    for (const detail::RunScanner* scanner = scanners; scanner != scanners + 3 && *scanner; ++scanner) {
     detail::RunScanner vector = *scanner;
     for (const auto& s : sets) {
+        bool in[256];
+        for (int b = 0; b < 256; ++b) in[b] = s.set.contains(static_cast<unsigned char>(b));
         for (bool member : {true, false}) {
             std::vector<unsigned char> run = runBytes(s.set, member);
             if (run.empty()) run.push_back(EndMarker);  // every run is empty: 26 stops it too
@@ -74,18 +83,17 @@ TEST(RunScan, EachVectorScannerCountsAndCopiesAsThePlainOne) {
                     unsigned char kept = from[p];
                     from[p] = static_cast<unsigned char>(value);
                     for (std::size_t count : {p, p + 1, longest}) {
-                        std::size_t plainCount = detail::scanRunPlain(from.data(), count, s.set, member, nullptr);
+                        std::size_t plainCount = scanModel(from.data(), count, in, member);
                         std::size_t vectorCount = vector(from.data(), count, s.set, member, nullptr);
-                        std::memset(plainCopy.data(), '?', plainCopy.size());
                         std::memset(vectorCopy.data(), '?', vectorCopy.size());
-                        detail::scanRunPlain(from.data(), count, s.set, member, plainCopy.data());
                         std::size_t copied = vector(from.data(), count, s.set, member, vectorCopy.data());
-                        bool sameCopy = std::memcmp(plainCopy.data(), vectorCopy.data(), plainCount) == 0;
+                        bool sameCopy = std::memcmp(from.data(), vectorCopy.data(), plainCount) == 0;
                         bool nothingPast = vectorCopy[count] == '?' && vectorCopy[count + 31] == '?';
                         if (plainCount != vectorCount || copied != plainCount || !sameCopy || !nothingPast) {
-                            ADD_FAILURE() << s.name << (member ? ", members" : ", non-members") << ": byte "
-                                          << value << " at " << p << " of " << count << ": plain " << plainCount
-                                          << ", vector " << vectorCount << ", copying " << copied
+                            ADD_FAILURE() << "scanner " << scanner - scanners << ", " << s.name
+                                          << (member ? ", members" : ", non-members") << ": byte " << value << " at "
+                                          << p << " of " << count << ": the model " << plainCount << ", the scanner "
+                                          << vectorCount << ", copying " << copied
                                           << (sameCopy ? "" : ", copies differ")
                                           << (nothingPast ? "" : ", written past the count");
                             return;
@@ -99,14 +107,15 @@ TEST(RunScan, EachVectorScannerCountsAndCopiesAsThePlainOne) {
     }
 }
 
-// Each vector mapper sets the bits that the plain one sets, for every byte value in every
-// lane of a 64-byte block and every bound the readers might use, over blocks that start
-// anywhere; bits outside the blocks mapped stay as they were.
-TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
+// Each mapper, the vector ones and the plain one, sets bit k exactly when byte k is at most
+// the bound, for every byte value in every lane of a 64-byte block and every bound the
+// readers might use, over blocks that start anywhere; bits outside the blocks mapped stay
+// as they were.
+TEST(ByteMap, EachMapperSetsTheBitsOfTheBytesUpToTheBound) {
     const detail::ByteMapper* mappers = detail::filledKernels().mappers;
     constexpr std::size_t count = 3 * 64;
     std::vector<unsigned char> from(count + 63);
-    for (const detail::ByteMapper* mapper = mappers; *mapper != detail::mapBytesPlain; ++mapper) {
+    for (const detail::ByteMapper* mapper = mappers; mapper != mappers + 4 && *mapper; ++mapper) {
         for (int top : {0, 9, 25, 26, 27, 32, 127, 128, 254, 255}) {
             for (std::size_t offset : {0u, 1u, 31u, 63u}) {
                 for (int value = 0; value < 256; ++value) {
@@ -114,9 +123,11 @@ TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
                     for (std::size_t k = 0; k < from.size(); ++k) from[k] = static_cast<unsigned char>(k * 37 + static_cast<std::size_t>(value));
                     for (std::size_t lane = 0; lane < 64; lane += 7) from[offset + 64 + lane] = static_cast<unsigned char>(value);
                     unsigned char plain[count / 8 + 1], vector[count / 8 + 1];
-                    std::memset(plain, 0xA5, sizeof plain);
+                    std::memset(plain, 0, sizeof plain);
+                    for (std::size_t k = 0; k < count; ++k)
+                        if (from[offset + k] <= top) plain[k / 8] = static_cast<unsigned char>(plain[k / 8] | 1u << (k % 8));
+                    plain[count / 8] = 0xA5;
                     std::memset(vector, 0xA5, sizeof vector);
-                    detail::mapBytesPlain(from.data() + offset, count, static_cast<unsigned char>(top), plain);
                     (*mapper)(from.data() + offset, count, static_cast<unsigned char>(top), vector);
                     if (std::memcmp(plain, vector, sizeof plain) != 0) {
                         ADD_FAILURE() << "mapper " << mapper - mappers << ", bound " << top << ", offset " << offset
@@ -127,11 +138,6 @@ TEST(ByteMap, EachVectorMapperSetsThePlainOnesBits) {
             }
         }
     }
-    // The plain one's bits, as its definition states.
-    for (std::size_t k = 0; k < count; ++k) from[k] = static_cast<unsigned char>(k);
-    unsigned char bits[count / 8];
-    detail::mapBytesPlain(from.data(), count, 26, bits);
-    for (std::size_t k = 0; k < count; ++k) EXPECT_EQ((bits[k / 8] >> (k % 8)) & 1, k <= 26 ? 1 : 0) << k;
 }
 
 // skipChars over a blank tail read in whole blocks: a stop byte at the edges of a vector,

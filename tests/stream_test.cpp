@@ -19,7 +19,6 @@ using testing_support::cp866;
 using testing_support::InProcessRun;
 using testing_support::runInProcess;
 
-using testing_support::chunkSizes;
 
 CheckedStream& streamOf(StreamRole role) {
     return role == input ? inputStream : role == output ? outputStream : answerStream;
@@ -27,13 +26,13 @@ CheckedStream& streamOf(StreamRole role) {
 
 const char* nameOf(StreamRole role) { return role == input ? "test.in" : role == output ? "team.out" : "jury.ans"; }
 
-// Opens the stream of `role` over a file holding `file`, read `chunk` bytes at a time,
+// Opens the stream of `role` over a file holding `file`, read as `sizes` say,
 // and hands it to `body`.
-InProcessRun overFile(StreamRole role, const fake::FakeFile& file, std::size_t chunk,
+InProcessRun overFile(StreamRole role, const fake::FakeFile& file, const std::vector<std::size_t>& sizes,
                       const std::function<void(CheckedStream&)>& body) {
     fake::reset({"check"});
     fake::addFile(nameOf(role), file);
-    fake::setReadChunk(chunk);
+    fake::setReadSizes(sizes);
     return runInProcess([&] {
         open(streamOf(role), nameOf(role), role);
         body(streamOf(role));
@@ -101,11 +100,11 @@ TEST(CheckedStream, AdvanceHandsOutEveryByteUntilTheEndOrAByte26) {
          large.substr(0, StreamBufferSize)},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.name << ", chunk " << chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reads " << reads.name);
             bool atEndAtOnce = false, atEndAfter = false, seekEndAfter = false;
             std::string read;
-            InProcessRun run = overFile(output, {c.file}, chunk, [&](CheckedStream& s) {
+            InProcessRun run = overFile(output, {c.file}, reads.sizes, [&](CheckedStream& s) {
                 atEndAtOnce = isAtEnd(s);
                 read = drain(s);
                 atEndAfter = isAtEnd(s);
@@ -138,11 +137,11 @@ TEST(CheckedStream, SeekEndSkipsBlanksAndStopsAtAnythingElse) {
         {"a letter after many blanks", std::string(StreamBufferSize + 7, '\n') + "x", false, 'x'},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.name << ", chunk " << chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reads " << reads.name);
             bool first = false, second = false;
             unsigned char afterFirst = 0, afterSecond = 0;
-            overFile(output, {c.file}, chunk, [&](CheckedStream& s) {
+            overFile(output, {c.file}, reads.sizes, [&](CheckedStream& s) {
                 first = seekEnd(s);
                 afterFirst = isAtEnd(s) ? 0 : current(s);
                 second = seekEnd(s);
@@ -180,11 +179,11 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
         {"a and 26, then b", aAnd26, "a\x1a" "b", true, 0},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.name << ", chunk " << chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reads " << reads.name);
             bool atEnd = false;
             unsigned char current = 0;
-            InProcessRun run = overFile(output, {c.file}, chunk, [&](CheckedStream& s) {
+            InProcessRun run = overFile(output, {c.file}, reads.sizes, [&](CheckedStream& s) {
                 skipChars(s, c.set);
                 atEnd = isAtEnd(s);
                 current = isAtEnd(s) ? 0 : checker::current(s);
@@ -202,7 +201,7 @@ TEST(CheckedStream, SkipCharsStopsAtTheEndWhateverTheSet) {
 // than the byte it needs, so that a read that would fail, as one from a solution that has
 // not written yet would wait, is never made after a line's LF or the token's end, and is
 // made as soon as a byte behind it is looked at. The file's reads fail right after
-// `bytes`, read in every chunk size.
+// `bytes`, read in every schedule of read sizes.
 TEST(CheckedStream, NothingIsReadBeyondWhatAReaderNeeds) {
     struct Case {
         const char* name;
@@ -222,11 +221,11 @@ TEST(CheckedStream, NothingIsReadBeyondWhatAReaderNeeds) {
         {"blanks up to the end", "  \n\t", [](CheckedStream& s) { skipChars(s, Blanks); }, true},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << c.name << ", chunk " << chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << c.name << ", reads " << reads.name);
             fake::FakeFile file{c.bytes};
             file.faultAt = c.bytes.size();
-            InProcessRun run = overFile(output, file, chunk, c.reads);
+            InProcessRun run = overFile(output, file, reads.sizes, c.reads);
             EXPECT_EQ(run.exitCode, c.faults ? 5 : -1) << run.console;
         }
     }
@@ -255,11 +254,11 @@ TEST(CheckedStream, FaultsAreChargedByRole) {
         {input, faultyRead, "abc", readFault + " (test.in)"},
     };
     for (const Case& c : cases) {
-        for (std::size_t chunk : chunkSizes) {
-            SCOPED_TRACE(testing::Message() << nameOf(c.role) << ", " << c.comment << ", chunk " << chunk);
+        for (const fake::ReadSizes& reads : fake::readSchedules()) {
+            SCOPED_TRACE(testing::Message() << nameOf(c.role) << ", " << c.comment << ", reads " << reads.name);
             fake::FakeFile file{c.file};
             file.readFault = c.fault == faultyRead;
-            InProcessRun run = overFile(c.role, file, chunk, [&](CheckedStream& s) {
+            InProcessRun run = overFile(c.role, file, reads.sizes, [&](CheckedStream& s) {
                 drain(s);
                 if (c.fault == currentPastEnd) current(s);
                 advance(s);

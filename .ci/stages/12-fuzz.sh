@@ -31,7 +31,7 @@ large_seeds() {
   python3 - "$1" "$2" <<'PYTHON'
 import os, sys
 harness, folder = sys.argv[1], sys.argv[2]
-whole = 6  # the read size that delivers as much as is asked for
+whole = 6  # the schedule of read sizes that delivers as much as is asked for, both files alike
 
 def compare_seed(name, settings, out, ans, flags=None):
     # The split byte places the split at a 255th of the files: LFs after the answer, which

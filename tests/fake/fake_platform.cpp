@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -12,6 +13,7 @@ namespace {
 struct OpenFile {
     const FakeFile* file;
     std::size_t position;
+    std::size_t turn;  // the next read's place in the read sizes
 };
 
 std::vector<std::string> arguments;
@@ -19,7 +21,7 @@ std::vector<char*> argumentPointers;
 std::map<std::string, FakeFile> files;
 std::map<std::string, WriteFault> failingWrites;
 std::vector<OpenFile> openFiles;
-std::size_t readChunk;
+std::vector<std::size_t> readSizes;
 Record current;
 
 }  // namespace
@@ -32,7 +34,7 @@ void reset(std::vector<std::string> args) {
     files.clear();
     failingWrites.clear();
     openFiles.clear();
-    readChunk = static_cast<std::size_t>(-1);
+    readSizes = {Whole};
     current = Record{};
 }
 
@@ -40,7 +42,38 @@ void addFile(const std::string& name, FakeFile file) { files[name] = std::move(f
 void failWritesTo(const std::string& name, WriteFault fault) { failingWrites[name] = fault; }
 void leaveOnDisk(const std::string& name, const std::string& bytes) { current.written[name] = bytes; }
 std::size_t delivered(const platform::File& file) { return openFiles[static_cast<std::size_t>(file.handle)].position; }
-void setReadChunk(std::size_t bytes) { readChunk = bytes; }
+void setReadChunk(std::size_t bytes) { readSizes = {bytes}; }
+void setReadSizes(std::vector<std::size_t> sizes) { readSizes = sizes.empty() ? std::vector<std::size_t>{Whole} : std::move(sizes); }
+
+const std::vector<ReadSizes>& readSchedules() {
+    // The fuzz harnesses pick one by a byte of their input, modulo 8: the whole read stays
+    // at 6, where their seeds look for it.
+    static const std::vector<ReadSizes> schedules = {
+        {"byte by byte", {1}},
+        {"one byte into each token", {IntoToken}},
+        {"a few bytes at a time", {2, 3, 2, 5, 7}},
+        {"the steps' widths and one past", {16, 17, 32, 33, 64, 65, 15, 31, 63}},
+        {"a step's width after a long read", {64, 32, 2, 100, 16, 7}},
+        {"long then short", {4096, 9, 1000, 1, 64, 30}},
+        {"whole", {Whole}},
+        {"a pipe's", {Whole, 31, 4093, 1, 65536, 5}},
+    };
+    return schedules;
+}
+
+namespace {
+
+bool whitespace(char b) { return (b >= 9 && b <= 13) || b == 32; }
+
+// How many bytes from `at` a read of `size` delivers of `bytes`, before `stop`.
+std::size_t readLength(std::string_view bytes, std::size_t at, std::size_t stop, std::size_t size) {
+    if (size != IntoToken) return std::min(size, stop - at);
+    std::size_t k = at;
+    while (k < stop && !(!whitespace(bytes[k]) && (k == 0 || whitespace(bytes[k - 1])))) ++k;
+    return std::min(k + 1, stop) - at;
+}
+
+}  // namespace
 const Record& record() { return current; }
 
 }  // namespace fake
@@ -77,7 +110,7 @@ void soundTone(int, int) { fake::current.console += "{tone}"; }
 bool openForReading(File& file, const char* name) {
     auto found = fake::files.find(name);
     if (found == fake::files.end()) return false;
-    fake::openFiles.push_back({&found->second, 0});
+    fake::openFiles.push_back({&found->second, 0, 0});
     file.handle = static_cast<std::intptr_t>(fake::openFiles.size() - 1);
     ++fake::current.opens;
     return true;
@@ -96,7 +129,9 @@ std::ptrdiff_t readFile(File& file, unsigned char* buffer, std::size_t capacity)
     std::size_t stop = std::min(f.bytes.size(), f.faultAt);
     bool faults = f.readFault || f.faultAt <= f.bytes.size();
     if (faults && open.position == stop) return -1;
-    std::size_t n = std::min({capacity, fake::readChunk, stop - open.position});
+    const std::vector<std::size_t>& sizes = f.readSizes.empty() ? fake::readSizes : f.readSizes;
+    std::size_t size = sizes[open.turn++ % sizes.size()];
+    std::size_t n = std::min(capacity, fake::readLength(f.bytes, open.position, stop, size));
     std::memcpy(buffer, open.file->bytes.data() + open.position, n);
     open.position += n;
     return static_cast<std::ptrdiff_t>(n);

@@ -17,6 +17,7 @@ void clearLibraryState() {
     checker::currentPass = 1;
     checker::nextPassInput = checker::keptStream();
     checker::detail::nextPassRequested = false;
+    checker::detail::nextPassRest = {};
     checker::detail::runForm = nullptr;
     checker::language = checker::Language::russian;
     checker::reportWith(checker::ownReport);
