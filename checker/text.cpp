@@ -9,8 +9,7 @@ void append(Text& text, Bytes bytes) {
     std::string_view more = bytes;
     std::size_t room = MaxTextLength - text.length;
     std::size_t taken = std::min(room, more.size());
-    // An empty view may hold no address at all, which memcpy must not be given.
-    if (taken == 0) return;
+    if (taken == 0) return;  // an empty view may have no bytes at all to copy from
     std::memcpy(text.bytes + text.length, more.data(), taken);
     text.length = static_cast<std::uint8_t>(text.length + taken);
 }
