@@ -71,6 +71,7 @@ enum ByteClass : std::uint8_t {
     lineEndClass = 2,     // what ends a checker's line: LF and CR
     whitespaceClass = 4,  // the judging systems' comparators' whitespace: tab, LF, VT, FF, CR, blank
     digitClass = 8,       // 0 to 9
+    letterClass = 16,     // the ASCII letters, A to Z and a to z, the only bytes with a case
 };
 
 // The classes of each of the 256 bytes. Bytes from 128 up and every byte not named here
@@ -83,7 +84,9 @@ constexpr std::uint8_t classesOf(unsigned char b) {
     case '\f': return whitespaceClass;
     case '\r': return blankClass | lineEndClass | whitespaceClass;
     case ' ': return blankClass | whitespaceClass;
-    default: return b >= '0' && b <= '9' ? digitClass : 0;
+    default:
+        if (b >= '0' && b <= '9') return digitClass;
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ? letterClass : 0;
     }
 }
 
@@ -113,6 +116,7 @@ inline constexpr CharSet ComparatorWhitespace = setOf(whitespaceClass);
 // The comparators' whitespace inside a line, where an LF ends the line.
 inline constexpr CharSet ComparatorLineSpace = ComparatorWhitespace & ~CharSet{'\n'};
 inline constexpr CharSet Digits = setOf(digitClass);
+inline constexpr CharSet Letters = setOf(letterClass);
 
 // The members of `set` as the bits of a word, bit b for byte b; 0 when any member lies
 // above `bound`, which is below 64. Where a class is tested one byte at a time on a hot
@@ -136,11 +140,33 @@ static_assert(BlankWord != 0 && WhitespaceWord != 0, "each class lies at or belo
 constexpr bool isBlank(unsigned char b) { return b <= ' ' && ((BlankWord >> b) & 1) != 0; }
 constexpr bool isWhitespace(unsigned char b) { return b <= ' ' && ((WhitespaceWord >> b) & 1) != 0; }
 constexpr bool isLineEnd(unsigned char b) { return b == '\n' || b == '\r'; }
+// Digits and letters by arithmetic, one compare each: the range 0 to 9, and the 26 lower
+// case letters, which a letter of either case becomes with bit 5 set.
+constexpr bool isDigit(unsigned char b) { return static_cast<unsigned char>(b - '0') <= 9; }
+constexpr bool isLetter(unsigned char b) { return static_cast<unsigned>((b | 0x20u) - 'a') < 26u; }
+// A letter in its lower case; any other byte as it is.
+constexpr unsigned char foldCase(unsigned char b) { return isLetter(b) ? static_cast<unsigned char>(b | 0x20u) : b; }
+// The value of a hexadecimal digit, 0 to 9, A to F or a to f; -1 for any other byte.
+constexpr int hexValue(unsigned char b) {
+    if (isDigit(b)) return b - '0';
+    const unsigned lower = b | 0x20u;
+    return lower - 'a' < 6u ? static_cast<int>(lower - 'a' + 10) : -1;
+}
 
 // The comparators' whitespace is the bytes 9 to 13 and the blank, which the vector kernels
 // test as a range and one byte.
 static_assert(ComparatorWhitespace == (charRange('\t', '\r') | CharSet{' '}));
 static_assert(LineEnds == CharSet{'\n', '\r'});
 static_assert(Digits == charRange('0', '9'));
+static_assert(Letters == (charRange('A', 'Z') | charRange('a', 'z')));
+// The tests by arithmetic take the table's classes.
+constexpr bool testsMatchTheTable() {
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        if (isDigit(c) != Digits.contains(c) || isLetter(c) != Letters.contains(c)) return false;
+    }
+    return true;
+}
+static_assert(testsMatchTheTable());
 
 }  // namespace checker

@@ -2,7 +2,7 @@
 // the checked streams, the readers of lines, tokens, integers and real numbers, the
 // token and line comparisons of the ready checkers, the start-up, and the interaction
 // with a running solution. A checker program includes this and supplies its routine.
-// The headers under checker/detail/ and checker/x86/ are the library's insides,
+// The headers under checker/detail/, checker/plain/ and checker/x86/ are the library's insides,
 // included through these.
 #pragma once
 

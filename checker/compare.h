@@ -55,7 +55,6 @@ struct Place {
     std::uint64_t token;  // the token's number from 1: in the files, or in its line by lines
     Head output;          // the output's token, as the last step read it
     Head answer;          // the answer's token
-    std::uint32_t lookAgainIn;  // steps before the next look for a stretch alike in both
 };
 
 // Compares the next token of each stream, skipping whitespace before them (or comparing

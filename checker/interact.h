@@ -68,10 +68,7 @@ void writeChar(OutStream& stream, char c);
 // library gives (`readInteger`'s 16 bits, `readLongInt`'s 32) and more.
 void writeInteger(OutStream& stream, long long value);
 
-// Writes `value` with `decimals` digits after the point (none and no point for 0),
-// rounded to nearest; infinities and NaN as inf, -inf and nan. Decimals outside 0 to
-// MaxDecimals end the run as a checker failure.
-inline constexpr int MaxDecimals = 30;
+// Writes `value` as `appendReal` appends it (checker/text.h).
 void writeReal(OutStream& stream, double value, int decimals);
 
 // Ends a line with LF alone, on every system.

@@ -1,10 +1,7 @@
-// The stream's kernel table and its plain kernels, byte by byte, which every vector kernel
-// of checker/x86/ follows.
+// The stream's plain kernels, byte by byte, which every vector kernel of checker/x86/
+// follows. The table stands beside the build's kernels: checker/x86/kernels.cpp or
+// checker/plain/kernels.cpp.
 #include "checker/detail/buffer.h"
-
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/kernels.h"
-#endif
 
 namespace checker {
 
@@ -23,49 +20,5 @@ void detail::mapBytesPlain(const unsigned char* from, std::size_t count, unsigne
         map[k / 8] = static_cast<unsigned char>(bits);
     }
 }
-
-#ifdef CHECKER_VECTOR_STEPS
-namespace {
-
-std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to);
-void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map);
-
-}  // namespace
-
-constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
-
-namespace {
-
-// The vector kernels that the processor runs, fastest first, then the plain ones.
-void fillKernels() {
-    detail::Kernels table{};
-    x86::addKernels(table);
-    x86::append(table.scanners, detail::scanRunPlain);
-    x86::append(table.mappers, detail::mapBytesPlain);
-    detail::kernels = table;
-}
-
-std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to) {
-    fillKernels();
-    return detail::kernels.scanners[0](from, count, set, member, to);
-}
-
-void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
-    fillKernels();
-    detail::kernels.mappers[0](from, count, top, map);
-}
-
-}  // namespace
-
-const detail::Kernels& detail::filledKernels() {
-    if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
-    return kernels;
-}
-#else
-// Without the vector steps the table holds the plain kernels alone from the start.
-constinit detail::Kernels detail::kernels{{detail::scanRunPlain}, {detail::mapBytesPlain}};
-
-const detail::Kernels& detail::filledKernels() { return kernels; }
-#endif
 
 }  // namespace checker

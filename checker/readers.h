@@ -33,8 +33,13 @@ std::int16_t readInteger(CheckedStream& stream);
 // The integer token syntax: an optional + or -, then decimal digits, or $ and hexadecimal
 // digits; leading zeros allowed. Decimal values must lie in the 32-bit signed range;
 // hexadecimal digits give at most 32 significant bits, read as two's complement, which a
-// minus sign negates modulo 2^32. Nothing when the text is no such integer.
-std::optional<std::int32_t> parseLongInt(const Text& text);
+// minus sign negates modulo 2^32. Nothing when the bytes are no such integer.
+std::optional<std::int32_t> parseLongInt(std::string_view token);
+inline std::optional<std::int32_t> parseLongInt(const Text& text) { return parseLongInt(view(text)); }
+
+// Exact comparison: the same length and the same bytes. Here beside the readers, which
+// make the texts a checker mostly compares: inline, by the build's fastest step.
+inline bool operator==(const Text& a, const Text& b);
 
 }  // namespace checker
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "checker/detail/digits.h"
 #include "checker/text.h"
 
 namespace checker {
@@ -37,13 +38,6 @@ enum State : std::uint8_t {
 // it cannot overflow.
 constexpr std::int64_t ExponentCap = 1'000'000'000'000'000;
 
-constexpr int hexValue(unsigned char c) {
-    if (static_cast<unsigned>(c - '0') < 10u) return c - '0';
-    unsigned folded = c | 0x20u;
-    if (folded - 'a' < 6u) return static_cast<int>(folded - 'a' + 10);
-    return -1;
-}
-
 // One significant digit of either base, `value` its value and `c` as written; `afterPoint`
 // whether it follows the point. The value stays digits x base^shift: a digit after the
 // point lowers the shift, a dropped digit before it raises it, and a leading zero after
@@ -69,8 +63,9 @@ inline void addExponentDigit(RealScan& scan, unsigned value) {
 
 // The state after byte `c` in state `s`, with the byte's digit taken into `scan`.
 inline State step(RealScan& scan, State s, unsigned char c) {
-    auto digit = static_cast<unsigned>(c - '0');
-    unsigned folded = c | 0x20u;  // the lower case of a letter
+    const bool isDigitByte = isDigit(c);
+    const auto digit = static_cast<unsigned>(c - '0');  // the value, when it is a digit
+    const unsigned char folded = foldCase(c);
     switch (s) {
     case start:
         if (c == '+' || c == '-') {
@@ -80,13 +75,13 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case sign:
         if (c == '0') return zero;
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, false);
             return whole;
         }
         return c == '.' ? point : failed;
     case point:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, true);
             return fraction;
         }
@@ -98,14 +93,14 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         }
         [[fallthrough]];
     case whole:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, false);
             return whole;
         }
         if (c == '.') return fraction;
         return folded == 'e' ? exponentLetter : failed;
     case fraction:
-        if (digit < 10) {
+        if (isDigitByte) {
             addDigit(scan, digit, c, true);
             return fraction;
         }
@@ -118,7 +113,7 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case exponentSign:
     case exponentDigits:
-        if (digit < 10) {
+        if (isDigitByte) {
             addExponentDigit(scan, digit);
             return exponentDigits;
         }
@@ -146,7 +141,7 @@ inline State step(RealScan& scan, State s, unsigned char c) {
         [[fallthrough]];
     case binarySign:
     case binaryDigits:
-        if (digit < 10) {
+        if (isDigitByte) {
             addExponentDigit(scan, digit);
             return binaryDigits;
         }
@@ -156,10 +151,6 @@ inline State step(RealScan& scan, State s, unsigned char c) {
     }
     return failed;
 }
-
-// Powers of ten that a double holds exactly.
-constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Writes the decimal digits of `value` at `to`, a minus sign first when negative; returns
 // the end.
@@ -191,7 +182,7 @@ double magnitudeOf(const RealScan& scan, std::int64_t power) {
         if (!scan.sticky && scan.kept <= 19 && scan.leading <= (std::uint64_t{1} << 53) && power >= -22 &&
             power <= 22) {
             auto value = static_cast<double>(scan.leading);
-            return power < 0 ? value / exactPowers[-power] : value * exactPowers[power];
+            return power < 0 ? value / detail::exactPowers[-power] : value * detail::exactPowers[power];
         }
     } else {
         // Each hexadecimal digit is four bits: beyond 2^1100 and below 2^-1200 alike.

@@ -41,7 +41,7 @@ void checkRest(detail::StreamBuffer& f) {
 // file. Under the DOS text rule the block is not yet in the view. Ends the run on a read
 // fault.
 bool readBlock(CheckedStream& stream) {
-    detail::StreamBuffer& f = stream.file;
+    detail::StreamBuffer& f = stream.buffer;
     f.blockStart += f.read - Front;
     empty(f);
     // A stream that was never opened has no file to read: it reads as empty.
@@ -61,7 +61,7 @@ void begin(CheckedStream& stream, Bytes name, StreamRole role, bool endsAtMarker
     stream.name = makeText(name);
     stream.role = role;
     stream.peer = peer;
-    detail::StreamBuffer& f = stream.file;
+    detail::StreamBuffer& f = stream.buffer;
     empty(f);
     f.blockStart = 0;
     f.endsAtMarker = endsAtMarker;
@@ -76,7 +76,7 @@ constinit CheckedStream answerStream{};
 
 void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule) {
     begin(stream, platform::shownName(name), role, rule == FileEnd::atMarker, nullptr);
-    detail::StreamBuffer& f = stream.file;
+    detail::StreamBuffer& f = stream.buffer;
     if (!platform::openForReading(f.file, name)) {
         stream.opened = false;
         stream.length = 0;
@@ -97,7 +97,7 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
 
 void openPipe(CheckedStream& stream, platform::File file, const char* name, StreamRole role, const Peer* peer) {
     begin(stream, platform::shownName(name), role, false, peer);
-    stream.file.file = file;
+    stream.buffer.file = file;
     stream.opened = true;
     stream.length = 0;
 }
@@ -111,13 +111,13 @@ void openEmpty(CheckedStream& stream, const char* name, StreamRole role) {
 
 void close(CheckedStream& stream) {
     if (!stream.opened) return;
-    platform::closeFile(stream.file.file);
+    platform::closeFile(stream.buffer.file);
     stream.opened = false;
 }
 
 std::int64_t fileLength(const CheckedStream& stream) {
     std::int64_t length = 0;
-    if (!platform::fileSize(stream.file.file, length)) {
+    if (!platform::fileSize(stream.buffer.file, length)) {
         Text message = makeText(openFault);
         append(message, view(stream.name));
         quit(checkerFailure, message);
@@ -137,7 +137,7 @@ void streamError(const CheckedStream& stream, ResultCode code, Bytes message) {
 }
 
 void markEnd(CheckedStream& stream, bool atEnd) {
-    detail::StreamBuffer& f = stream.file;
+    detail::StreamBuffer& f = stream.buffer;
     if (atEnd) {
         empty(f);
         f.drained = true;
@@ -152,7 +152,7 @@ void markEnd(CheckedStream& stream, bool atEnd) {
 }
 
 bool detail::refill(CheckedStream& stream) {
-    StreamBuffer& f = stream.file;
+    StreamBuffer& f = stream.buffer;
     if (f.end == f.read && !readBlock(stream)) return false;
     if (f.end < f.read) checkRest(f);
     return f.next < f.end;
@@ -165,7 +165,7 @@ void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, chec
 // Under the DOS text rule a run of a set without 26 passes the bytes read after the view
 // in the same scan, without a look for a 26 first: a 26 stops it, and then ends the stream.
 void detail::skipRun(CheckedStream& stream, const CharSet& set) {
-    StreamBuffer& f = stream.file;
+    StreamBuffer& f = stream.buffer;
     if (f.endsAtMarker && !set.contains(EndMarker)) {
         for (;;) {
             if (f.next == f.read && !readBlock(stream)) return;
@@ -199,27 +199,5 @@ std::size_t detail::copyChars(CheckedStream& stream, const CharSet& stop, std::s
     }
     return length;
 }
-
-#ifdef CHECKER_VECTOR_STEPS
-namespace {
-// How many bytes are mapped at a time: enough that mapping them is rare beside reading
-// their lines, and few enough that they are still in the first-level cache when their
-// lines are read.
-constexpr std::size_t LineMapBlock = 4096;
-}  // namespace
-
-// The map is made of whole 64-byte blocks; the last may take in bytes past `end`, whose
-// bits are never read as a line's end, since the line reader reads bits only below `end`.
-bool detail::mapLines(StreamBuffer& f) {
-    if (f.next < f.lineQuickEnd) return true;
-    if (f.end - f.next <= 32) return false;
-    const std::size_t from = f.next & ~std::size_t{63};
-    const std::size_t to = std::min(from + LineMapBlock, (std::size_t{f.end} + 63) & ~std::size_t{63});
-    kernels.mappers[0](f.bytes + from, to - from, '\r', f.lineMap + from / 8);
-    // The bits from next to next + 31 are read, and the byte after a CR at next + 31.
-    f.lineQuickEnd = static_cast<std::uint32_t>(std::min(to, std::size_t{f.end} - 1) - 31);
-    return f.next < f.lineQuickEnd;
-}
-#endif
 
 }  // namespace checker

@@ -55,7 +55,7 @@ struct Peer {
 struct CheckedStream {
     Text name;                   // the file name as given, cut to 255 bytes, for messages
     StreamRole role;             // whose file this is
-    detail::StreamBuffer file;   // the open file and its buffer
+    detail::StreamBuffer buffer;  // the open file and its buffer
     bool opened;                 // from a successful open until close
     std::int64_t length;         // the file's length in bytes; 0 when the open failed
     const Peer* peer;            // the program that writes this pipe, null for a file
@@ -104,26 +104,26 @@ bool refill(CheckedStream& stream);
 // The bytes buffered from the look-ahead on, without reading; none when the look-ahead
 // is not read yet.
 inline View buffered(const CheckedStream& stream) {
-    const StreamBuffer& f = stream.file;
+    const StreamBuffer& f = stream.buffer;
     return {f.bytes + f.next, f.end - f.next};
 }
 
 // The bytes buffered from the look-ahead on, reading the next block first when none is
 // buffered; none only at the end of the stream.
 inline View look(CheckedStream& stream) {
-    StreamBuffer& f = stream.file;
+    StreamBuffer& f = stream.buffer;
     if (f.next == f.end) refill(stream);
     return {f.bytes + f.next, f.end - f.next};
 }
 
 // The place in the file of the look-ahead: how many bytes were consumed before it.
 inline std::uint64_t consumed(const CheckedStream& stream) {
-    return stream.file.blockStart + (stream.file.next - BufferFront);
+    return stream.buffer.blockStart + (stream.buffer.next - BufferFront);
 }
 
 // Consumes the first `count` bytes of the last view, at most all of them.
 inline void consume(CheckedStream& stream, std::size_t count) {
-    stream.file.next += static_cast<std::uint32_t>(count);
+    stream.buffer.next += static_cast<std::uint32_t>(count);
 }
 
 // `skipChars` over a run of `set` that does not end in the buffered bytes, out of line.
@@ -134,22 +134,6 @@ void skipRun(CheckedStream& stream, const CharSet& set);
 // The same as advancing byte by byte while the look-ahead is not in `stop`.
 std::size_t copyChars(CheckedStream& stream, const CharSet& stop, std::size_t limit, char* to);
 
-#ifdef CHECKER_VECTOR_STEPS
-// Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
-// further than the buffer holds, when the map does not reach 32 bytes past the
-// look-ahead yet; true when it now does and 33 bytes are buffered from the look-ahead on.
-bool mapLines(StreamBuffer& f);
-
-// The line map's bits of the 32 bytes from the look-ahead, bit k for a byte at most a CR,
-// when the map covers them and 33 bytes are buffered; 0 otherwise.
-inline std::uint32_t mappedLineEnds(const CheckedStream& stream) {
-    const StreamBuffer& f = stream.file;
-    if (f.next >= f.lineQuickEnd) return 0;
-    std::uint64_t word;
-    __builtin_memcpy(&word, f.lineMap + f.next / 8, sizeof word);
-    return static_cast<std::uint32_t>(word >> (f.next % 8));
-}
-#endif
 }  // namespace detail
 
 // True when no byte is left: looks at the look-ahead, reading the next block when none

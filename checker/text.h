@@ -7,11 +7,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "checker/vector.h"
-
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/steps.h"
-#endif
 
 namespace checker {
 
@@ -60,38 +55,24 @@ void append(Text& text, Bytes more);
 // Appends the decimal form of `value`: a minus sign when negative, no leading zeros.
 void appendDecimal(Text& text, long long value);
 
+// Appends `value` with `decimals` digits after the point (none and no point for 0), from
+// its exact binary value rounded to nearest, half to even as printf rounds; infinities
+// and NaN as inf, -inf and nan. Decimals outside 0 to MaxDecimals end the run as a
+// checker failure.
+inline constexpr int MaxDecimals = 30;
+void appendReal(Text& text, double value, int decimals);
+
+namespace detail {
+// Room for any double in `formatReal`'s form: a sign, 309 digits, a point and the decimals.
+inline constexpr std::size_t RealRoom = 309 + 1 + 1 + MaxDecimals + 8;
+// `appendReal`'s bytes, written at `to`, which has RealRoom bytes; their count.
+std::size_t formatReal(double value, int decimals, char* to);
+}  // namespace detail
+
 // A text holding the first MaxTextLength bytes of `bytes`.
 Text makeText(Bytes bytes);
 
 inline std::string_view view(const Text& text) { return {text.bytes, text.length}; }
-
-// Exact comparison: the same length and the same bytes.
-inline bool operator==(const Text& a, const Text& b) {
-    if (a.length != b.length) return false;
-#ifdef CHECKER_VECTOR_STEPS
-    // 32 bytes at a time, inline: a call of memcmp for each of the short lines a checker
-    // mostly compares cost as much as reading them. A text of up to 32 bytes is one block,
-    // so no branch depends on where in that range its length lies. The last block is moved
-    // back to end at the 255th byte when it would pass it, and in it the bytes at and past
-    // `length`, which are not defined, are masked out. The lengths are compared on their
-    // own: one load over the length byte and the bytes, which a reader has just stored
-    // apart, would wait until both stores reach the cache, and cost more than the test.
-    const unsigned length = a.length;
-    // How many of the 32 bytes from `from` on are equal before the first that differs; 32
-    // when none does.
-    auto equalRun = [&](unsigned from) {
-        return static_cast<unsigned>(__builtin_ctzll(~std::uint64_t{x86::equalMask32(a.bytes + from, b.bytes + from)}));
-    };
-    if (length <= 32) return equalRun(0) >= length;
-    unsigned from = 0;
-    for (; length - from > 32; from += 32)
-        if (equalRun(from) != 32) return false;
-    if (from > MaxTextLength - 32) from = MaxTextLength - 32;
-    return equalRun(from) >= length - from;
-#else
-    return view(a) == view(b);
-#endif
-}
 
 // A text written in UTF-8 in the source and held as its code page 866 bytes, converted
 // while compiling, so that the program's messages read as Russian here and reach the

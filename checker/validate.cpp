@@ -98,7 +98,7 @@ struct Buffered {
 };
 
 Buffered bufferedBlock() {
-    const checker::detail::StreamBuffer& f = file.file;
+    const checker::detail::StreamBuffer& f = file.buffer;
     return {f.bytes + checker::detail::BufferFront, f.end - checker::detail::BufferFront, f.blockStart};
 }
 

@@ -33,12 +33,16 @@ endif()
 # the same inside this tree and outside it. Only what a checker includes goes out:
 # the adapters' start-ups for the generated mains, not their internals.
 install(FILES checker/checker.h checker/bytes.h checker/compare.h checker/interact.h checker/language.h
-              checker/passes.h checker/readers.h checker/real.h checker/startup.h checker/stream.h checker/text.h checker/verdict.h checker/vector.h
+              checker/passes.h checker/readers.h checker/real.h checker/startup.h checker/stream.h checker/text.h
+              checker/verdict.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker COMPONENT development)
 # The library's insides that the public headers include: a checker never names them.
-install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/readers_inline.h
+install(FILES checker/detail/buffer.h checker/detail/build.h checker/detail/digits.h checker/detail/readers_inline.h
+              checker/detail/steps.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/detail COMPONENT development)
-install(FILES checker/x86/steps.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/x86 COMPONENT development)
+install(FILES checker/plain/steps.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/plain COMPONENT development)
+install(FILES checker/x86/decimals.h checker/x86/sse2.h checker/x86/steps.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/checker/x86 COMPONENT development)
 # The installed headers carry the library's read block, so that a checker compiled by hand,
 # without the package's definitions, reads the library's streams as they are.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/installed-headers/read_block.h

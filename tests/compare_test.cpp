@@ -613,6 +613,28 @@ TEST(ReadyComments, CountTokensAndLinesOverEveryRunOfWhitespace) {
     }
 }
 
+// A token of 31 bytes, the most the pairs of short tokens take, followed by a run of two
+// blanks in either file: the run is whitespace between tokens 1 and 2, never an empty pair.
+TEST(ReadyComments, ARunAfterTheLongestShortTokenCountsNoToken) {
+    const std::string y31(31, 'y'), tail(64, ' ');
+    struct Row {
+        std::string out, ans;
+    } rows[] = {
+        {y31 + "  b" + tail, y31 + "  c" + tail},
+        {y31 + " b" + tail, y31 + "  c" + tail},
+        {y31 + "  b" + tail, y31 + " c" + tail},
+        {y31 + "\n\tb" + tail, y31 + "  c" + tail},
+    };
+    for (const Row& row : rows)
+        for (std::size_t size : {std::size_t{1}, fake::Whole}) {
+            SCOPED_TRACE(row.out + ", reads of " + std::to_string(size));
+            Judged got = judge(tokens, row.out, row.ans, plain, {size});
+            EXPECT_EQ(got.code, 1);
+            EXPECT_EQ(got.comment, cp866(row.out[32] == '\t' ? "Строка 2, слово 2: \"b\" вместо \"c\""
+                                                               : "Строка 1, слово 2: \"b\" вместо \"c\""));
+        }
+}
+
 // The real-number syntax, and the value beside what the C library makes of the same text.
 TEST(RealNumbers, SyntaxAndValue) {
     struct Row {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <type_traits>
 
+#include "checker/readers.h"
+#include "tests/support/in_process.h"
 #include "tests/support/process.h"
 
 namespace checker {
@@ -56,11 +60,32 @@ TEST(Text, AppendKeepsTheFirst255Bytes) {
     }
 }
 
+// Nothing to append, from an empty view with no address as from a full text.
+TEST(Text, AppendingNothingLeavesTheText) {
+    Text text = makeText("ab");
+    append(text, std::string_view{});
+    EXPECT_EQ(view(text), "ab");
+    Text full = makeText(std::string(MaxTextLength, 'x'));
+    append(full, "more");
+    EXPECT_EQ(view(full), std::string(MaxTextLength, 'x'));
+}
+
 TEST(Text, ComparisonIsExact) {
     EXPECT_TRUE(makeText("YES") == makeText("YES"));
     EXPECT_FALSE(makeText("YES") == makeText("YES "));
     EXPECT_FALSE(makeText("YES") == makeText("yes"));
     EXPECT_FALSE(makeText(std::string("a\0b", 3)) == makeText(std::string("a\0c", 3)));
+}
+
+// The integer syntax over a text and over any bytes alike, so that a checker's own bytes
+// need no text first.
+TEST(Text, IntegerSyntaxOverAnyBytes) {
+    const std::string owned = "-2147483648";
+    EXPECT_EQ(parseLongInt(std::string_view("$FFFFFFFF")), -1);
+    EXPECT_EQ(parseLongInt(owned), INT32_MIN);
+    EXPECT_EQ(parseLongInt("12 "), std::nullopt);
+    EXPECT_EQ(parseLongInt(std::string_view("7\0", 2)), std::nullopt);
+    EXPECT_EQ(parseLongInt(makeText("+42")), 42);
 }
 
 // Texts are compared in blocks, the last one moved back to end at the 255th byte: at every
@@ -99,6 +124,36 @@ TEST(Text, AppendDecimal) {
         Text text = makeText("PC");
         appendDecimal(text, c.value);
         EXPECT_EQ(view(text), std::string("PC") + c.text);
+    }
+}
+
+// A real appended to a comment reads as printf's %.*f prints it, cut as any text is cut.
+TEST(Text, AppendRealIsExactAndCutAtTheEnd) {
+    struct Case {
+        double value;
+        int decimals;
+    } cases[] = {{0.1, 20}, {-0.0, 2}, {2.5, 0}, {0.125, 2}, {5e-324, 30}, {1e300, 30}, {-1e22, 3},
+                 {static_cast<double>(INFINITY), 2}, {-static_cast<double>(INFINITY), 0}, {std::nan(""), 3}};
+    for (const Case& c : cases) {
+        char expected[512];
+        int length = std::snprintf(expected, sizeof expected, "x = %.*f", c.decimals, c.value);
+        Text text = makeText("x = ");
+        appendReal(text, c.value, c.decimals);
+        std::string whole(expected, static_cast<std::size_t>(length));
+        if (std::isnan(c.value)) whole = "x = nan";  // printf may sign a NaN
+        EXPECT_EQ(view(text), whole.substr(0, MaxTextLength)) << c.value << ", " << c.decimals;
+    }
+}
+
+// A number of decimals no real is written with is the checker's fault.
+TEST(Text, AppendRealOutOfRangeIsACheckerFailure) {
+    for (int decimals : {-1, MaxDecimals + 1}) {
+        fake::reset({"check", "in", "out", "ans"});
+        auto run = testing_support::runInProcess([&] {
+            Text text{};
+            appendReal(text, 1.0, decimals);
+        });
+        EXPECT_EQ(run.exitCode, 5);
     }
 }
 

@@ -54,9 +54,12 @@ expect_contents "$development" \
   ./usr/include/checker/checker/text.h ./usr/include/checker/checker/verdict.h ./usr/include/checker/checker/validate.h \
   ./usr/include/checker/platform/platform.h \
   ./usr/include/checker/checker/compare.h ./usr/include/checker/checker/real.h ./usr/include/checker/ready/ready.h \
-  ./usr/include/checker/checker/vector.h ./usr/include/checker/checker/bytes.h \
+  ./usr/include/checker/checker/bytes.h \
   ./usr/include/checker/checker/detail/buffer.h ./usr/include/checker/checker/detail/build.h \
-  ./usr/include/checker/checker/detail/readers_inline.h ./usr/include/checker/checker/x86/steps.h \
+  ./usr/include/checker/checker/detail/digits.h ./usr/include/checker/checker/detail/steps.h \
+  ./usr/include/checker/checker/detail/readers_inline.h ./usr/include/checker/checker/plain/steps.h \
+  ./usr/include/checker/checker/x86/decimals.h ./usr/include/checker/checker/x86/sse2.h \
+  ./usr/include/checker/checker/x86/steps.h \
   ./usr/include/checker/platform/read_block.h \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \

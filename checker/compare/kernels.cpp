@@ -1,19 +1,9 @@
-// The comparisons' kernel table and their plain kernels, byte by byte, which every vector
-// kernel of checker/x86/ follows.
+// The comparisons' plain kernels, byte by byte, which every vector kernel of checker/x86/
+// follows. The table stands beside the build's kernels: checker/x86/compare_table.cpp or
+// checker/plain/compare_kernels.cpp.
 #include "checker/detail/compare_kernels.h"
 
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/kernels.h"
-#endif
-
 namespace checker {
-namespace {
-
-constexpr unsigned char folded(unsigned char b) {
-    return static_cast<unsigned char>(static_cast<unsigned>(b | 0x20u) - 'a' < 26u ? b | 0x20u : b);
-}
-
-}  // namespace
 
 std::size_t detail::runLengthPlain(const unsigned char* from, std::size_t count, bool space) {
     std::size_t n = 0;
@@ -27,7 +17,7 @@ std::size_t detail::firstDifferencePlain(const unsigned char* a, const unsigned 
     if (exact)
         while (n < count && a[n] == b[n]) ++n;
     else
-        while (n < count && folded(a[n]) == folded(b[n])) ++n;
+        while (n < count && foldCase(a[n]) == foldCase(b[n])) ++n;
     return n;
 }
 
@@ -51,7 +41,7 @@ std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char
     std::size_t n = 0;
     for (; n < count; ++n) {
         unsigned char x = a[n], y = b[n];
-        if (x == y || (!exact && folded(x) == folded(y))) continue;
+        if (x == y || (!exact && foldCase(x) == foldCase(y))) continue;
         if (spaces == Spaces::same || !isWhitespace(x) || !isWhitespace(y)) break;
         if (spaces == Spaces::insideLine && (x == '\n' || y == '\n')) break;
     }
@@ -61,91 +51,10 @@ std::size_t detail::alikeLengthPlain(const unsigned char* a, const unsigned char
 std::size_t detail::sameTokenLengthPlain(const unsigned char* a, const unsigned char* b, std::size_t count,
                                          bool exact) {
     std::size_t n = 0;
-    while (n < count && !isWhitespace(a[n]) && (a[n] == b[n] || (!exact && folded(a[n]) == folded(b[n])))) ++n;
+    while (n < count && !isWhitespace(a[n]) && (a[n] == b[n] || (!exact && foldCase(a[n]) == foldCase(b[n])))) ++n;
     return n;
 }
 
 detail::PairsTaken detail::takePairsPlain(View, View, const PairRules&) { return {}; }
-
-#ifdef CHECKER_VECTOR_STEPS
-namespace {
-
-std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space);
-std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines);
-std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             detail::Spaces spaces);
-std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact);
-detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules);
-
-}  // namespace
-
-constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {differOnFirstCall},
-                                                        {stretchOnFirstCall},  {alikeOnFirstCall},
-                                                        {sameTokenOnFirstCall}, {pairsOnFirstCall}};
-
-namespace {
-
-// The vector kernels that the processor runs, fastest first, then the plain ones.
-void fillKernels() {
-    detail::CompareKernels table{};
-    x86::addCompareKernels(table);
-    x86::append(table.runLengths, detail::runLengthPlain);
-    x86::append(table.differs, detail::firstDifferencePlain);
-    x86::append(table.stretches, detail::countStretchPlain);
-    x86::append(table.alikes, detail::alikeLengthPlain);
-    x86::append(table.sameTokens, detail::sameTokenLengthPlain);
-    x86::append(table.pairs, detail::takePairsPlain);
-    detail::compareKernels = table;
-}
-
-std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space) {
-    fillKernels();
-    return detail::compareKernels.runLengths[0](from, count, space);
-}
-
-std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
-    return detail::compareKernels.differs[0](a, b, count, exact);
-}
-
-detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines) {
-    fillKernels();
-    return detail::compareKernels.stretches[0](from, count, lines);
-}
-
-std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
-                             detail::Spaces spaces) {
-    fillKernels();
-    return detail::compareKernels.alikes[0](a, b, count, exact, spaces);
-}
-
-std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
-    return detail::compareKernels.sameTokens[0](a, b, count, exact);
-}
-
-detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules) {
-    fillKernels();
-    return detail::compareKernels.pairs[0](out, ans, rules);
-}
-
-}  // namespace
-
-const detail::CompareKernels& detail::filledCompareKernels() {
-    if (compareKernels.runLengths[0] == runOnFirstCall) fillKernels();
-    return compareKernels;
-}
-#else
-// Without the vector steps the table holds the plain kernels alone from the start.
-constinit detail::CompareKernels detail::compareKernels{{detail::runLengthPlain},
-                                                        {detail::firstDifferencePlain},
-                                                        {detail::countStretchPlain},
-                                                        {detail::alikeLengthPlain},
-                                                        {detail::sameTokenLengthPlain},
-                                                        {detail::takePairsPlain}};
-
-const detail::CompareKernels& detail::filledCompareKernels() { return compareKernels; }
-#endif
 
 }  // namespace checker

@@ -46,7 +46,7 @@ Found compareNextLine(CheckedStream& output, CheckedStream& answer, Place& place
             return Found::differentToken;
         }
         Found found;
-        if (compareWholeTokens(output, answer, exact, place, found)) {
+        if (compareTokensWhole(output, answer, exact, place, found)) {
             if (found != Found::same) return found;
             continue;
         }

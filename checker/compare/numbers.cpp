@@ -1,23 +1,20 @@
-// Numbers valued where they stand in a stream's buffer. Two quick paths before the full
-// scan of real.cpp, each kept because it pays: a token in the commonest shape is valued by
-// one division of its digits by a power of ten, which rounds once (in a plain build, 10^7
-// reals within 10^-6 took 737 ms with it and 1172 with the full scan alone); with the
-// vector steps, a short one's digits are joined from one load that ends at the token,
-// which the pairs of short tokens take.
+// Numbers valued where they stand in a stream's buffer, by the first of three tiers that
+// decides, each kept because it pays:
+//   Short      a vector build's step: a short token's digits joined from one load that
+//              ends at the token, which the pairs of short tokens take too;
+//   Whole      a token in the commonest shape valued by one division of its digits by a
+//              power of ten, which rounds once (in a plain build, 10^7 reals within 10^-6
+//              took 737 ms with it and 1172 with the full scan alone);
+//   Piecewise  the full scan of real.cpp.
 #include <cstring>
 
 #include "checker/detail/compare.h"
-#include "checker/detail/readers_inline.h"
-
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/decimals.h"
-#endif
+#include "checker/detail/digits.h"
+#include "checker/detail/steps.h"
 
 namespace checker::detail {
 namespace {
 
-constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr std::uint64_t tens[] = {1u,
                                   10u,
                                   100u,
@@ -46,28 +43,28 @@ inline std::uint64_t digitsValue(const unsigned char* p, unsigned n) {
     return n == 0 ? value : value * tens[n] + digitValue(p, n);
 }
 
-// The value of a whole token in its commonest shape, an optional sign, then digits with at
-// most one point among them, 19 digits at most, when a double holds the digits and their
-// power of ten exactly, so that one operation rounds once: 1 with the value, -1 when the
-// full scan must decide.
-int quickReal(const unsigned char* p, std::size_t length, double& value) {
+// The whole tier: the value of a whole token in its commonest shape, an optional sign, then
+// digits with at most one point among them, 19 digits at most, when a double holds the
+// digits and their power of ten exactly, so that one operation rounds once: true with the
+// value, false when the full scan must decide.
+bool realWhole(const unsigned char* p, std::size_t length, double& value) {
     bool negative = *p == '-';
     unsigned lead = unsigned{negative} | unsigned{*p == '+'};  // no branch on an unpredictable sign
-    if (length > 32 || length <= lead) return -1;
+    if (length > 32 || length <= lead) return false;
     auto n = static_cast<unsigned>(length);
     unsigned point = n;
     for (unsigned k = lead; k < n; ++k) {
-        if (static_cast<unsigned>(p[k] - '0') < 10) continue;
-        if (p[k] != '.' || point != n) return -1;
+        if (isDigit(p[k])) continue;
+        if (p[k] != '.' || point != n) return false;
         point = k;
     }
     unsigned whole = point - lead, decimals = point == n ? 0 : n - point - 1;
-    if (whole + decimals == 0 || whole + decimals > 19 || decimals > 22) return -1;
+    if (whole + decimals == 0 || whole + decimals > 19 || decimals > 22) return false;
     std::uint64_t digits = digitsValue(p + lead, whole);
     if (decimals != 0) digits = digits * tens[decimals] + digitsValue(p + point + 1, decimals);
-    if (digits > (std::uint64_t{1} << 53)) return -1;
+    if (digits > (std::uint64_t{1} << 53)) return false;
     value = withSignBit(static_cast<double>(digits) / exactPowers[decimals], negative);
-    return 1;
+    return true;
 }
 
 }  // namespace
@@ -102,11 +99,7 @@ const NearTable& nearTable(const TokenOptions& options) {
 }
 
 bool realOf(const unsigned char* p, std::size_t length, double& value) {
-#ifdef CHECKER_VECTOR_STEPS
-    if (length <= 17 && quickRealEnding(p, static_cast<unsigned>(length), value)) return true;
-#endif
-    int quick = quickReal(p, length, value);
-    if (quick >= 0) return quick == 1;
+    if (realShort(p, length, value) || realWhole(p, length, value)) return true;
     return parseReal({reinterpret_cast<const char*>(p), length}, value);
 }
 

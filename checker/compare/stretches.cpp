@@ -6,11 +6,6 @@
 namespace checker::detail {
 namespace {
 
-// How many steps to take before the next look for a stretch alike, after a look that
-// found none; with the pairs a step of the short tokens' path takes, files that differ
-// everywhere pay for one look in some 32 tokens, and files alike again are found soon.
-constexpr std::uint32_t IdenticalBackoff = 1;
-
 // Shorter stretches are left to the token paths, which take them as fast.
 constexpr std::size_t LeastStretch = 64;
 
@@ -22,10 +17,6 @@ constexpr std::size_t LeastStretch = 64;
 // comparison would find, so that an output that puts each number on a line of its own,
 // where the answer puts ten to a line, is passed as fast as a copy.
 bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place, bool lines) {
-    if (place.lookAgainIn != 0) {
-        --place.lookAgainIn;
-        return false;
-    }
     View out = buffered(output), ans = buffered(answer);
     std::size_t count = out.count < ans.count ? out.count : ans.count;
     const bool exact = lines || options.caseSensitive;
@@ -38,10 +29,7 @@ bool passAlike(CheckedStream& output, CheckedStream& answer, const TokenOptions&
         if (spaces != Spaces::same || !exact)
             same += compareKernels.alikes[0](out.bytes + same, ans.bytes + same, count - same, exact, spaces);
     }
-    if (same < LeastStretch) {
-        place.lookAgainIn = IdenticalBackoff;
-        return false;
-    }
+    if (same < LeastStretch) return false;
     // The output's own bytes give the counts: its LFs, and token starts in both.
     Stretch stretch = compareKernels.stretches[0](out.bytes, same, lines);
     if (stretch.last == 0) return false;

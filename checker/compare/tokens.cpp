@@ -1,34 +1,29 @@
 // The token comparison: the output's tokens against the answer's, letters folded unless
-// case counts, whitespace skipped or compared, numbers with a tolerance. Three paths, the
-// fastest first: pairs of short tokens straight from both views, a pair of tokens whole
-// in their views, and the piecewise comparison of runs (runs.cpp), which takes tokens of
-// any length.
+// case counts, whitespace skipped or compared, numbers with a tolerance. After the
+// stretches alike in both files (stretches.cpp), a pair of tokens takes the first of three
+// tiers that decides, the fastest first:
+//   Short      many pairs of short tokens straight from both views, one after another, by
+//              the fastest pairs kernel; a vector build's alone (a plain build's kernel
+//              takes no pair);
+//   Whole      a pair of tokens whole in their views;
+//   Piecewise  the comparison of runs (runs.cpp), which takes tokens of any length.
 #include "checker/detail/compare.h"
-
-#ifdef CHECKER_VECTOR_STEPS
-#include "checker/x86/steps.h"
-#endif
+#include "checker/detail/steps.h"
 
 namespace checker {
 namespace detail {
 
-// The view path of a pair of tokens, for the pairs the short ones' tier leaves: 10^7 reals
-// took 172 ms with it and 186 without, 10^7 integers two blanks apart 395 and 415.
+// The whole tier's token, for the pairs the short tier leaves: 10^7 reals took 172 ms
+// with this tier and 186 without, 10^7 integers two blanks apart 395 and 415. A short
+// token's end is found without a call where the build has a step for it.
 std::size_t wholeTokenLength(View ahead) {
     if (ahead.count == 0 || isWhitespace(ahead.bytes[0])) return 0;
-#ifdef CHECKER_VECTOR_STEPS
-    // A short token's end among the 32 bytes after its first, without a call.
-    if (ahead.count > 33) {
-        std::uint32_t ends = x86::whitespaceMask(x86::load16(ahead.bytes + 1)) |
-                             x86::whitespaceMask(x86::load16(ahead.bytes + 17)) << 16;
-        if (ends != 0) return 1 + static_cast<unsigned>(__builtin_ctz(ends));
-    }
-#endif
+    if (std::size_t length = shortTokenLength(ahead)) return length;
     std::size_t more = compareKernels.runLengths[0](ahead.bytes + 1, ahead.count - 1, false);
     return more == ahead.count - 1 ? 0 : 1 + more;
 }
 
-bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
+bool compareTokensWhole(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
                         Found& found) {
     View out = buffered(output);
     std::size_t outLength = wholeTokenLength(out);
@@ -64,15 +59,15 @@ namespace {
 
 using detail::View;
 
-// Pairs of short tokens taken straight from both views, one after another without a call,
-// while they are equal (or, comparing numbers, within the tolerance in the common shape),
-// each followed by one whitespace byte and the next token: the run of a file of numbers,
-// by the fastest pairs kernel. A tier of its own because it pays: 10^7 reals within 10^-6
-// took 172 ms with it and 332 without, 10^7 integers two blanks apart 395 ms and 555.
+// The short tier: pairs of short tokens taken straight from both views, one after another
+// without a call, while they are equal (or, comparing numbers, within the tolerance in the
+// common shape), each followed by one whitespace byte and the next token: the run of a
+// file of numbers. A tier of its own because it pays: 10^7 reals within 10^-6 took 172 ms
+// with it and 332 without, 10^7 integers two blanks apart 395 ms and 555.
 // Returns how many pairs it took, with the streams at the pair it stopped before, or at
 // the whitespace after the last, as the piecewise path would leave them. Both look-aheads
 // are a token's first byte.
-std::size_t compareShortTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
+std::size_t compareTokensShort(CheckedStream& output, CheckedStream& answer, const TokenOptions& options,
                                Place& place) {
     const bool numbers = comparesNumbers(options);
     const detail::PairRules rules{options.caseSensitive, numbers ? &detail::nearTable(options) : nullptr,
@@ -122,11 +117,11 @@ Found compareNextToken(CheckedStream& output, CheckedStream& answer, const Token
     }
     if (!options.spaceChangeSensitive) {
         if (passAlike(output, answer, options, place, false)) return Found::same;
-        if (compareShortTokens(output, answer, options, place) != 0) return Found::same;
+        if (compareTokensShort(output, answer, options, place) != 0) return Found::same;
     }
     ++place.token;
     Found found;
-    if (compareWholeTokens(output, answer, options, place, found)) return found;
+    if (compareTokensWhole(output, answer, options, place, found)) return found;
     Side outToken{output, place.output, nullptr, nullptr};
     Side ansToken{answer, place.answer, nullptr, nullptr};
     if (!comparesNumbers(options))

@@ -86,8 +86,10 @@ void mapBytesPlain(const unsigned char* from, std::size_t count, unsigned char t
 
 // The kernels: for each, those of this build that the processor runs, fastest first, then
 // the plain one, then null; every one gives the plain one's results, and the first entry
-// serves the library. The first call through a first entry fills the table, once, so the
-// processor is asked once and no later call tests whether it was.
+// serves the library. A vector build's table is filled by the first call through a first
+// entry, once, so the processor is asked once and no later call tests whether it was
+// (checker/x86/kernels.cpp); a plain build's holds the plain kernels from the start
+// (checker/plain/kernels.cpp).
 struct Kernels {
     RunScanner scanners[3];
     ByteMapper mappers[4];
@@ -95,6 +97,14 @@ struct Kernels {
 extern Kernels kernels;
 // The table, filled if no call has filled it yet.
 const Kernels& filledKernels();
+
+// Appends `kernel` to the first free place of `list`.
+template <typename List, typename Kernel>
+void append(List& list, Kernel kernel) {
+    std::size_t k = 0;
+    while (list[k]) ++k;
+    list[k] = kernel;
+}
 
 // The run scan as `scanners` count it: its first bytes one by one, since most runs in and
 // between tokens are short and a kernel's set-up costs more than they do, and a longer run

@@ -2,8 +2,8 @@
 // file of its own in checker/compare/: the runs compared piece by piece and the heads kept
 // for a comment (runs.cpp), numbers valued in the buffer (numbers.cpp), stretches alike in
 // both files (stretches.cpp), and the token and line comparisons over them (tokens.cpp,
-// lines.cpp). Every fast path reads a view of a stream's buffered bytes and consumes what
-// it decided, through the stream's own functions.
+// lines.cpp). Every tier before the piecewise one reads a view of a stream's buffered
+// bytes and consumes what it decided, through the stream's own functions.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "checker/compare.h"
 #include "checker/detail/compare_kernels.h"
+#include "checker/detail/digits.h"
 #include "checker/real.h"
 #include "checker/stream.h"
 
@@ -70,18 +71,6 @@ std::size_t wholeTokenLength(View ahead);
 // the full scan. False when the token is no number.
 bool realOf(const unsigned char* p, std::size_t length, double& value);
 
-// `magnitude` with the sign set as a bit: the signs of a file's numbers follow no pattern
-// that a branch could predict.
-inline double withSignBit(double magnitude, bool negative) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= std::uint64_t{negative} << 63;
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-
 // True when the answer's token of `ansLength` bytes at `pa` and the output's token are
 // decimals with the point at the same place, an optional sign, digits and nothing else,
 // and agree far enough past the point for `table` to be sure they are within the
@@ -110,7 +99,7 @@ inline double withSignBit(double magnitude, bool negative) {
 
 // Both tokens whole in their views, compared and consumed at once, their heads kept only
 // for a difference; false, with nothing consumed, when either is not whole there.
-bool compareWholeTokens(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
+bool compareTokensWhole(CheckedStream& output, CheckedStream& answer, const TokenOptions& options, Place& place,
                         Found& found);
 
 // The stretch that both buffers hold alike from the look-aheads on, consumed at once up to

@@ -4,7 +4,7 @@
 #include <immintrin.h>
 
 #include "checker/x86/kernels.h"
-#include "checker/x86/steps.h"
+#include "checker/x86/sse2.h"
 #include "checker/detail/compare.h"
 #include "checker/x86/decimals.h"
 

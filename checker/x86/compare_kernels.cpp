@@ -8,7 +8,7 @@
 
 #include "checker/x86/kernels.h"
 #include "checker/x86/pairs.h"
-#include "checker/x86/steps.h"
+#include "checker/x86/sse2.h"
 
 namespace checker::x86 {
 namespace {

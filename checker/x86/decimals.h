@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "checker/detail/compare.h"
-#include "checker/x86/steps.h"
+#include "checker/detail/digits.h"
+#include "checker/x86/sse2.h"
 
 namespace checker::detail {
 

@@ -1,42 +1,41 @@
-// The one place in the library that asks the processor what it runs.
+// The stream's kernel table of the vector build, filled by the first call through it with
+// the kernels that the processor runs: with checker/x86/compare_table.cpp, the one place
+// in the library that asks the processor what it runs.
 #include "checker/x86/kernels.h"
 
-namespace checker::x86 {
+namespace checker {
 namespace {
 
-// Appends `kernel` to its list when the processor runs it.
-template <typename List, typename Kernel>
-void addIf(bool runs, List& list, Kernel kernel) {
-    if (runs) append(list, kernel);
+// The vector kernels that the processor runs, fastest first, then the plain ones.
+void fillKernels() {
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    detail::Kernels table{};
+    x86::appendIf(avx2, table.scanners, x86::scanRunAvx2);
+    x86::appendIf(avx2, table.mappers, x86::mapBytesAvx2);
+    detail::append(table.mappers, x86::mapBytesSse2);
+    detail::append(table.scanners, detail::scanRunPlain);
+    detail::append(table.mappers, detail::mapBytesPlain);
+    detail::kernels = table;
+}
+
+std::size_t scanOnFirstCall(const unsigned char* from, std::size_t count, const CharSet& set, bool member, char* to) {
+    fillKernels();
+    return detail::kernels.scanners[0](from, count, set, member, to);
+}
+
+void mapOnFirstCall(const unsigned char* from, std::size_t count, unsigned char top, unsigned char* map) {
+    fillKernels();
+    detail::kernels.mappers[0](from, count, top, map);
 }
 
 }  // namespace
 
-void addKernels(detail::Kernels& table) {
-    __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2");
-    addIf(avx2, table.scanners, scanRunAvx2);
-    addIf(avx2, table.mappers, mapBytesAvx2);
-    append(table.mappers, mapBytesSse2);
+constinit detail::Kernels detail::kernels{{scanOnFirstCall}, {mapOnFirstCall}};
+
+const detail::Kernels& detail::filledKernels() {
+    if (kernels.scanners[0] == scanOnFirstCall) fillKernels();
+    return kernels;
 }
 
-void addCompareKernels(detail::CompareKernels& table) {
-    __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports("avx2"), popcnt = __builtin_cpu_supports("popcnt");
-    // The pairs' AVX2 loop also counts and masks bits with BMI1 and BMI2, which every
-    // processor with AVX2 has but for a few; those take the SSE2 loop.
-    const bool bmi = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-    append(table.runLengths, runLengthSse2);
-    append(table.differs, firstDifferenceSse2);
-    addIf(avx2, table.alikes, alikeLengthAvx2);
-    append(table.alikes, alikeLengthSse2);
-    addIf(avx2, table.sameTokens, sameTokenLengthAvx2);
-    append(table.sameTokens, sameTokenLengthSse2);
-    addIf(avx2 && popcnt, table.stretches, countStretchAvx2);
-    addIf(popcnt, table.stretches, countStretchPopcnt);
-    append(table.stretches, countStretchSse2);
-    addIf(avx2 && popcnt && bmi, table.pairs, takePairsAvx2);
-    append(table.pairs, takePairsSse2);
-}
-
-}  // namespace checker::x86
+}  // namespace checker

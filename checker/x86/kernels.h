@@ -1,7 +1,7 @@
 // The vector kernels for x86-64: the stream's run scanner and byte mappers, and the
 // comparisons' run lengths, first differences and stretch counts, in this folder because
 // they alone, in the library, ask which instructions the processor has. The build compiles
-// them where the vector steps are on (checker/vector.h). Each follows the plain definition
+// them where the vector steps are on (checker/detail/steps.h). Each follows the plain definition
 // in checker/detail/buffer.h, with the same results.
 #pragma once
 
@@ -10,17 +10,10 @@
 
 namespace checker::x86 {
 
-// Write the kernels that the processor runs into the stream's and the comparisons' tables,
-// fastest first, before the plain ones, which the callers add with `append`.
-void addKernels(detail::Kernels& table);
-void addCompareKernels(detail::CompareKernels& table);
-
-// Appends `kernel` to the first free place of `list`.
+// Appends `kernel` to its list when the processor runs it.
 template <typename List, typename Kernel>
-void append(List& list, Kernel kernel) {
-    std::size_t k = 0;
-    while (list[k]) ++k;
-    list[k] = kernel;
+void appendIf(bool runs, List& list, Kernel kernel) {
+    if (runs) detail::append(list, kernel);
 }
 
 // 32 and 64 bytes at a time, for processors with AVX2.

@@ -61,9 +61,12 @@ template <typename Steps>
         }
         o += outLength;
         a += ansLength;
-        // A run of more than one whitespace byte is left to the piecewise path (outLength
-        // is at most 31, so the bit after it is among the 64 of the shifted word).
-        if (((std::uint64_t{outSpaces} >> (outLength + 1)) | (std::uint64_t{ansSpaces} >> (ansLength + 1))) & 1) {
+        // A run of more than one whitespace byte is left to the piecewise path. After a
+        // token of 31 bytes the byte after its whitespace is not among the 32 the mask
+        // covers, so such a token may be followed by a run: it too is left there.
+        const bool outRun = outLength == 31 || ((outSpaces >> (outLength + 1)) & 1);
+        const bool ansRun = ansLength == 31 || ((ansSpaces >> (ansLength + 1)) & 1);
+        if (outRun || ansRun) {
             ++taken.pairs;
             break;
         }

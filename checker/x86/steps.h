@@ -1,163 +1,150 @@
-// The vector steps of the readers' and comparisons' inline fast paths, SSE2 alone, which
-// every x86-64 processor has: each a pure function of the bytes it is given, with the
-// same results as the plain loop beside its caller. Included only where the build turns
-// the vector steps on (checker/vector.h).
+// The named steps of the vector build, with SSE2, which every x86-64 processor has: the
+// same names and contracts as checker/plain/steps.h, whose results each gives, but faster.
+// checker/detail/steps.h chooses between the two files; nothing else includes this one.
 #pragma once
-
-#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "checker/bytes.h"
+#include "checker/detail/buffer.h"
+#include "checker/detail/digits.h"
+#include "checker/text.h"
+#include "checker/x86/decimals.h"
+#include "checker/x86/sse2.h"
 
-namespace checker::x86 {
+namespace checker::detail {
 
-[[gnu::always_inline]] inline __m128i load16(const void* from) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(from));
+// The common integer at once, from the 16 bytes at the look-ahead: at most one blank, a
+// minus sign, 1 to 10 decimal digits within the range, and the blank that ends the token,
+// all among the 16 and buffered. Its bounds come from the mask of the bytes up to 32 in
+// one load, so the next token's place is known a few instructions after this one's; its
+// digits are checked and added up aside, from a load that ends at the token. The bytes
+// consumed, up to the blank after the token; 0 for anything else, which the next tier
+// reads.
+[[gnu::always_inline]] inline std::size_t integerShort(View ahead, std::int32_t& value) {
+    if (ahead.count <= 16) return 0;
+    const unsigned char* p = ahead.bytes;
+    // Bytes up to 32: the blanks among them, and the other control bytes, which the checks
+    // below send to the next tier.
+    const unsigned low = x86::atMost(x86::load16(p), ' ');
+    // The token starts after one low byte at most, and `stop` is the first low byte after
+    // its start: 16 when none is among the 16, or 1 when two low bytes lead; either leaves
+    // no room for 1 to 10 digits, and the length test below sends both away.
+    unsigned first = low & 1u;
+    auto stop = static_cast<unsigned>(__builtin_ctz((low & ~1u) | 0x10000u));
+    // A minus sign is read here; a plus sign, rare in any output, is left to the next tier.
+    bool negative = p[first] == '-';
+    unsigned start = first + negative;
+    unsigned n = stop - start;
+    if (n - 1 >= 10) return 0;
+    // Now p[stop] and, when it leads, p[0] are at most 32: each bit test is one shift of a
+    // constant word. Both must be blanks; a token that starts at p[0] is tested as if a
+    // blank stood before it.
+    const unsigned lead = first ? p[0] : ' ';
+    bool framed = (BlankWord >> p[stop]) & (BlankWord >> lead) & 1u;
+    // The token is a sign and digits exactly when the n bytes before `stop` are digits.
+    std::uint64_t magnitude;
+    if (!framed || !x86::digitsEndingAt(p + stop, n, magnitude) || magnitude > 2147483647u + negative) return 0;
+    value = withSign(static_cast<std::uint32_t>(magnitude), negative);
+    return stop;
 }
 
-[[gnu::always_inline]] inline void store16(void* to, __m128i bytes) { _mm_storeu_si128(static_cast<__m128i*>(to), bytes); }
-
-// The 32 bytes at `from`, stored at `to`.
-[[gnu::always_inline]] inline void copy32(void* to, const void* from) {
-    store16(to, load16(from));
-    store16(static_cast<char*>(to) + 16, load16(static_cast<const char*>(from) + 16));
-}
-
-// Bit k for each byte k of the 16 that is at most `top`.
-[[gnu::always_inline]] inline unsigned atMost(__m128i bytes, unsigned char top) {
-    const __m128i bound = _mm_set1_epi8(static_cast<char>(top));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, bound), bytes)));
-}
-
-// Bit k for each of the 32 bytes at `from` that is at most `top`.
-[[gnu::always_inline]] inline std::uint32_t atMost32(const unsigned char* from, unsigned char top) {
-    return atMost(load16(from), top) | std::uint32_t{atMost(load16(from + 16), top)} << 16;
-}
-
-// Bit k for each byte k of the 16 that is the comparators' whitespace: 9 to 13, or 32.
-[[gnu::always_inline]] inline unsigned whitespaceMask(__m128i bytes) {
-    static_assert(ComparatorWhitespace == (charRange('\t', '\r') | CharSet{' '}));
-    __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8('\r' - '\t')), offset),
-                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
-    return static_cast<unsigned>(_mm_movemask_epi8(white));
-}
-
-// Bit k for each byte k of the 16 that is a line end, CR or LF.
-[[gnu::always_inline]] inline unsigned lineEndMask(__m128i bytes) {
-    static_assert(LineEnds == CharSet{'\n', '\r'});
-    __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
-}
-
-// Stores the 32 bytes at from + n into the text at to + n, whose room is `room` bytes (at
-// least 16): the second 16, where they would pass it, moved back to end at its last byte,
-// which the first 16 overlap. Bit k for each of the 32 that is a line end.
-[[gnu::always_inline]] inline std::uint32_t copyLineBlock(const unsigned char* from, std::size_t n, char* to,
-                                                          std::size_t room) {
-    __m128i low = load16(from + n), high = load16(from + n + 16);
-    store16(to + n, low);
-    if (n + 32 <= room)
-        store16(to + n + 16, high);
-    else
-        store16(to + room - 16, load16(from + room - 16));
-    return lineEndMask(low) | std::uint32_t{lineEndMask(high)} << 16;
-}
-
-// Bit k for each byte k of the 16 at `from` that is a decimal digit.
-[[gnu::always_inline]] inline unsigned digitMask(const unsigned char* from) {
-    static_assert(Digits == charRange('0', '9'));
-    __m128i offsets = _mm_sub_epi8(load16(from), _mm_set1_epi8('0'));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets)));
-}
-
-// Bit k for each of the 32 bytes where `a` and `b` are equal.
-[[gnu::always_inline]] inline std::uint32_t equalMask32(const void* a, const void* b) {
-    auto equal = [&](unsigned at) {
-        __m128i x = load16(static_cast<const char*>(a) + at), y = load16(static_cast<const char*>(b) + at);
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+// The bytes of two texts of one length are the same: 32 bytes at a time, inline, since a
+// call of memcmp for each of the short lines a checker mostly compares cost as much as
+// reading them. A text of up to 32 bytes is one block, so no branch depends on where in
+// that range its length lies. The last block is moved back to end at the 255th byte when
+// it would pass it, and in it the bytes at and past `length`, which are not defined, are
+// masked out. The lengths are compared on their own, before: one load over the length
+// byte and the bytes, which a reader has just stored apart, would wait until both stores
+// reach the cache, and cost more than the test.
+[[gnu::always_inline]] inline bool sameBytes(const Text& a, const Text& b) {
+    const unsigned length = a.length;
+    // How many of the 32 bytes from `from` on are equal before the first that differs; 32
+    // when none does.
+    auto equalRun = [&](unsigned from) {
+        return static_cast<unsigned>(__builtin_ctzll(~std::uint64_t{x86::equalMask32(a.bytes + from, b.bytes + from)}));
     };
-    return equal(0) | equal(16) << 16;
+    if (length <= 32) return equalRun(0) >= length;
+    unsigned from = 0;
+    for (; length - from > 32; from += 32)
+        if (equalRun(from) != 32) return false;
+    if (from > MaxTextLength - 32) from = MaxTextLength - 32;
+    return equalRun(from) >= length - from;
 }
 
-// A letter's lower case is the byte with bit 5 set; only letters get it.
-[[gnu::always_inline]] inline __m128i foldLetters(__m128i v) {
-    __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    __m128i offset = _mm_sub_epi8(lower, _mm_set1_epi8('a'));
-    __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(25)), offset);
-    return _mm_or_si128(v, _mm_and_si128(letter, _mm_set1_epi8(0x20)));
+// Maps the bytes from the look-ahead's 64-byte block on, a few kilobytes of them and no
+// further than the buffer holds, when the map does not reach 32 bytes past the
+// look-ahead yet; true when it now does and 33 bytes are buffered from the look-ahead on.
+bool mapLines(StreamBuffer& f);
+
+// The line map's bits of the 32 bytes from the look-ahead, bit k for a byte at most a CR,
+// when the map covers them and 33 bytes are buffered; 0 otherwise.
+inline std::uint32_t mappedLineEnds(const StreamBuffer& f) {
+    if (f.next >= f.lineQuickEnd) return 0;
+    std::uint64_t word;
+    __builtin_memcpy(&word, f.lineMap + f.next / 8, sizeof word);
+    return static_cast<std::uint32_t>(word >> (f.next % 8));
 }
 
-// Bit k for each of the 16 bytes where `a` and `b` differ, letters A-Z and a-z folded to
-// one case unless `exact`.
-[[gnu::always_inline]] inline unsigned differences(const unsigned char* a, const unsigned char* b, bool exact) {
-    __m128i x = load16(a);
-    __m128i y = load16(b);
-    auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
-    if (same == 0xFFFFu || exact) return ~same & 0xFFFFu;
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(foldLetters(x), foldLetters(y)))) & 0xFFFFu;
-}
-
-// The 16 places of `digits`, each 0 to 9, joined as one decimal number, the first place
-// the most significant: pairs, fours and eights by multiply-adds, so that every length
-// takes the same steps.
-[[gnu::always_inline]] inline std::uint64_t decimalOf(__m128i digits) {
-    const __m128i zero = _mm_setzero_si128();
-    // Each multiply-add takes two 16-bit places, the first times the factor in the low half.
-    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x0001000A)),
-                                    _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x0001000A)));
-    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 0 to 9,999 each
-    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-    auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-    return (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
-}
-
-// 16 zeros, 16 bytes 0xFF, 16 zeros: the 16 bytes from `halves + k` are a mask of the
-// places at or after 16 - k, or, from `halves + 16 + k`, of those before 16 - k.
-alignas(16) inline constexpr unsigned char halves[48] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
-
-[[gnu::always_inline]] inline __m128i halvesFrom(unsigned k) { return load16(halves + k); }
-
-// The magnitude of the `n` bytes, 1 to 16 of them, that end just before `end`, when all
-// are decimal digits; the 16 bytes before `end` are readable. The bytes before the `n`
-// are masked to zero. False, with `magnitude` not set, when a byte is no digit.
-[[gnu::always_inline]] inline bool digitsEndingAt(const unsigned char* end, unsigned n, std::uint64_t& magnitude) {
-    __m128i digits = _mm_and_si128(_mm_sub_epi8(load16(end - 16), _mm_set1_epi8('0')), halvesFrom(n));
-    // Each place holds 0 to 9 exactly when its byte is a digit or was masked.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits)) != 0xFFFF) return false;
-    magnitude = decimalOf(digits);
-    return true;
-}
-
-// The digits of a token of `body` bytes, 1 to 16, that ends just before `end` (the 16
-// bytes before `end` readable), with at most one point among them: the number they make
-// with the point taken out, and the point's place among the 16 (-1 with none). False when
-// a byte is no digit and no point, when two points stand, or when no digit does. The
-// point is taken out by moving every byte before it one place on, onto it; the bytes
-// before the token and the point itself count as zeros, which lead the digits.
-[[gnu::always_inline]] inline bool pointedDigitsEndingAt(const unsigned char* end, unsigned body, std::uint64_t& number,
-                                                         int& point) {
-    const unsigned char* window = end - 16;
-    __m128i values = _mm_sub_epi8(load16(window), _mm_set1_epi8('0'));
-    __m128i digit = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values), halvesFrom(body));
-    auto digits = static_cast<unsigned>(_mm_movemask_epi8(digit));
-    unsigned others = (0xFFFF0000u >> body & 0xFFFFu) & ~digits;  // in the body, no digit
-    point = -1;
-    if (others != 0) {
-        point = __builtin_ctz(others);
-        if ((others & (others - 1)) != 0 || window[point] != '.') return false;
+// A line of at most 31 bytes from the look-ahead whose end, an LF or a CR, is the first
+// of `low`'s bits (the line map's), the bytes up to a CR among the 32 there, and the byte
+// after it buffered too. The 32 bytes are stored into `line` whole (those past the line
+// are not part of it), and the bytes consumed returned, the line end with them as
+// `skipLine` would take it; 0, with `line` untouched, for anything else.
+[[gnu::always_inline]] inline std::size_t lineShort(View ahead, std::uint32_t low, Text& line) {
+    if (low == 0) return 0;
+    const auto length = static_cast<unsigned>(__builtin_ctz(low));
+    // Past an LF or a lone CR, past both bytes of a CR LF. An LF, the usual end, is taken
+    // on a branch that the processor predicts, so that the next line's place waits on the
+    // count alone.
+    std::size_t after = length + 1;
+    unsigned char lineEnd = ahead.bytes[length];
+    if (__builtin_expect(lineEnd != '\n', 0)) {
+        if (lineEnd != '\r') return 0;
+        if (ahead.bytes[after] == '\n') ++after;
     }
-    if (digits == 0) return false;
-    values = _mm_and_si128(values, digit);
-    __m128i before = halvesFrom(static_cast<unsigned>(31 - point));
-    values = _mm_or_si128(_mm_and_si128(before, _mm_slli_si128(values, 1)), _mm_andnot_si128(before, values));
-    number = decimalOf(values);
-    return true;
+    x86::copy32(line.bytes, ahead.bytes);
+    line.length = static_cast<std::uint8_t>(length);
+    return after;
 }
 
-}  // namespace checker::x86
+// The line at the start of `ahead`, up to its line end before `limit` bytes, copied to
+// `to`; the line end's index, or `limit` when none comes first. `to` has room for
+// MaxTextLength bytes, and `limit` is at most one more; bytes past the line may be written.
+// 32 bytes at a time, stored whole into the text (in the last block the second half is
+// moved back to end at the text's last byte); a line of up to 31 bytes is found in one
+// step. Up to 32 bytes past the limit are loaded, which the buffer's back holds.
+inline std::size_t copyLine(View ahead, std::size_t limit, char* to) {
+    for (std::size_t n = 0; n < limit; n += 32) {
+        std::uint32_t ends = x86::copyLineBlock(ahead.bytes, n, to, MaxTextLength);
+        if (ends) {
+            std::size_t end = n + static_cast<unsigned>(__builtin_ctz(ends));
+            return end < limit ? end : limit;
+        }
+    }
+    return limit;
+}
+
+// How many decimal digits stand at `p`, up to 16; 16 bytes at `p` are readable.
+inline unsigned leadingDigits(const unsigned char* p) {
+    return static_cast<unsigned>(__builtin_ctz(~x86::digitMask(p)));
+}
+
+// The length of the token at the start of `ahead`, whose first byte is no whitespace, when
+// it ends among the 32 bytes after its first and more than 33 are buffered; 0 otherwise.
+inline std::size_t shortTokenLength(View ahead) {
+    if (ahead.count <= 33) return 0;
+    std::uint32_t ends = x86::whitespaceMask(x86::load16(ahead.bytes + 1)) |
+                         x86::whitespaceMask(x86::load16(ahead.bytes + 17)) << 16;
+    return ends != 0 ? 1 + static_cast<unsigned>(__builtin_ctz(ends)) : 0;
+}
+
+// The value of a whole token of `length` bytes at `p` in a buffer in the commonest shape,
+// of at most 17 bytes: true with the value; false for any other, which the next tier
+// decides.
+[[gnu::always_inline]] inline bool realShort(const unsigned char* p, std::size_t length, double& value) {
+    return length <= 17 && quickRealEnding(p, static_cast<unsigned>(length), value);
+}
+
+}  // namespace checker::detail

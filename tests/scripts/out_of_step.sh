@@ -37,8 +37,12 @@ printf '0.5\n1.5\n2.5\n' >"$work/ans"
 : >"$work/in"
 
 failures=0
-# The options of a hand-made build: none at all, or the vector steps' definition alone.
-for options in "" "-DCHECKER_VECTOR_STEPS"; do
+# The options of a hand-made build: none at all, or the definitions the package hands on
+# besides the read block (the vector steps' switch, in a vector build) alone.
+targets=$(find "$work/stage" -name checkerTargets.cmake | head -n 1)
+handed=$(sed -n 's/^ *INTERFACE_COMPILE_DEFINITIONS "\([^"]*\)"$/\1/p' "$targets" | tr ';' '\n' |
+  grep -v '^CHECKER_READ_BLOCK=' | sed 's/^/-D/' | tr '\n' ' ')
+for options in "" "$handed"; do
   if ! "$compiler" -std=c++20 -O2 $options -I"$include" "$work/reals.cpp" -L"$lib" -lchecker -lchecker_platform \
       -o "$work/reals" 2>"$work/compile.log"; then
     echo "built with '$options': does not build" >&2
