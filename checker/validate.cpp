@@ -393,7 +393,6 @@ void gather() {
     }
 }
 
-bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 // The verdict on an integer's text.
 enum class IntegerForm { value, malformed, tooHigh, tooLow };
