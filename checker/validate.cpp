@@ -393,7 +393,6 @@ void gather() {
     }
 }
 
-
 // The verdict on an integer's text.
 enum class IntegerForm { value, malformed, tooHigh, tooLow };
 
