@@ -3,6 +3,7 @@
 // (checker/validate_start.cpp). A validator includes checker/validate.h and never this.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -58,5 +59,46 @@ struct Message {
     void addByte(int byte);
     std::string_view text() const { return {bytes, length}; }
 };
+
+// The constraints report's records (checker/constraints.cpp), kept by the readers.
+enum class Kind : std::uint8_t { integer, length, real };
+// Records the values read by one check: integers and lengths.
+void noteValues(const Where& where, std::string_view name, Kind kind, Reach reach, std::int64_t low,
+                std::int64_t high, std::int64_t least, std::int64_t greatest);
+// Records a real read by one check, its bounds and value as their texts.
+void noteReal(const Where& where, std::string_view name, Reach reach, std::string_view low, std::string_view high,
+              std::string_view value);
+
+// Writes `value` in decimal at `to + n`, moving n past it.
+void appendDigits(char* to, std::size_t& n, std::uint64_t value);
+
+// Compares two reals written in any form a reader takes: -1, 0 or 1.
+int compareReals(std::string_view a, std::string_view b);
+
+// What the readers of every kind share (checker/validate.cpp).
+
+// The bytes a token of numbers or words runs over: printable ASCII but the blank. A
+// token is taken whole up to any other byte, so that `12a` and `1.5` are shown as the
+// integer they fail to be.
+inline bool inToken(unsigned char b) { return b > 32 && b < 127; }
+
+// A token gathered across blocks: its first bytes, and its whole length.
+constexpr std::size_t TokenRoom = 4096;
+struct Token {
+    char bytes[TokenRoom];
+    std::size_t length;  // the whole token's, which may pass TokenRoom
+    bool allDigits;      // every byte past TokenRoom is a digit
+    std::string_view kept() const { return {bytes, std::min(length, TokenRoom)}; }
+};
+extern Token token;
+
+// The look-ahead's byte, or -1 at the file's end.
+int lookAhead();
+// Ends the run: `what` expected at the look-ahead, whatever stands there.
+[[noreturn]] void expected(std::string_view name, std::string_view what);
+// Takes the token from the look-ahead on into `token`: the bytes `inToken` holds.
+void gather();
+// A fault of the validator unless the bounds of `name` are in order.
+void checkOrder(std::string_view name, bool inOrder);
 
 }  // namespace checker::validate::detail
