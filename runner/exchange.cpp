@@ -16,6 +16,7 @@ constexpr std::size_t holdSize = 65536;
 struct Link {
     platform::File from, to;
     bool reading, writing;
+    bool stalled;  // its reader has gone: `from` is left unread until a program has been reaped
     unsigned char bytes[holdSize];
     std::size_t start, length;
     Side side;
@@ -56,11 +57,21 @@ void drop(Link& link) {
     closeEnd(link.to, link.writing);
     closeEnd(link.from, link.reading);
     link.start = link.length = 0;
+    link.stalled = false;
 }
 
+// A reader gone while both programs run: what is left is dropped, and the writer is left
+// to fill its pipe, as a judging system that holds its own ends of the pipes leaves it;
+// it finds its reader gone only once a program has been reaped, so that a writer's death
+// of the closed pipe never comes before the end that closed it.
 void give(Link& link) {
     std::ptrdiff_t put = platform::writeWithoutWaiting(link.to, link.bytes + link.start, link.length);
-    if (put < 0) return drop(link);
+    if (put < 0) {
+        closeEnd(link.to, link.writing);
+        link.start = link.length = 0;
+        link.stalled = link.reading;
+        return;
+    }
     link.start += static_cast<std::size_t>(put);
     link.length -= static_cast<std::size_t>(put);
 }
@@ -112,7 +123,7 @@ PassRun runPass(const Settings& settings, const char* input, const char* feedbac
     const Protocol& protocol = *settings.protocol;
     Link& down = links[0];
     Link& up = links[1];
-    down.reading = down.writing = up.reading = up.writing = false;
+    down.reading = down.writing = up.reading = up.writing = down.stalled = up.stalled = false;
     down.start = down.length = up.start = up.length = 0;
     down.side = Side::interactor;
     up.side = Side::solution;
@@ -187,12 +198,14 @@ PassRun runPass(const Settings& settings, const char* input, const char* feedbac
         bool releaseDown = settings.system != System::problemtools || reaped > 0;
         if (!up.reading && up.length == 0 && reaped > 0) closeEnd(up.to, up.writing);
         if (!down.reading && down.length == 0 && releaseDown) closeEnd(down.to, down.writing);
+        for (Link* link : {&down, &up})
+            if (link->stalled && reaped > 0) drop(*link);
 
         platform::Watched watched[5];
         Link* of[5];
         int n = 0;
         for (Link* link : {&down, &up}) {
-            if (link->reading && link->length < holdSize) {
+            if (link->reading && !link->stalled && link->length < holdSize) {
                 of[n] = link;
                 watched[n++] = {link->from, false, false};
             }

@@ -550,13 +550,18 @@ TEST(Runner, ProgramsStartWithTheirOwnStateOnly) {
     EXPECT_EQ(dir.read("fds"), "0\n1\n2\n3\n");
 }
 
+// Ended, or a zombie left to its new parent. A kill is delivered a moment after it is sent:
+// the end is waited for a while.
 bool gone(pid_t pid) {
-    if (::kill(pid, 0) != 0) return true;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    for (int i = 0; i < 300; ++i, ::usleep(10000)) {
+        if (::kill(pid, 0) != 0) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    }
+    return false;
 }
 
 pid_t pidIn(const TempDir& dir, const std::string& name) {
@@ -579,14 +584,13 @@ TEST(Runner, NothingASolutionStartsOutlivesIt) {
     ProcessRun run = runGuess(own, input,
                               {"sh", "-c",
                                "sh -c 'echo $$ > " + pidFile + "; exec sleep 30' </dev/null 2>/dev/null & "
-                               "until [ -s " + pidFile + " ]; do :; done; exec " GUESS_SOLUTION " binary"},
-                              {"--time-limit", "20"});
+                               "until [ -s " + pidFile + " ]; do :; done; exec " GUESS_SOLUTION " binary"});
     EXPECT_EQ(verdictOf(run), "accepted");
     pid_t child = pidIn(dir, "pid");
     ASSERT_GT(child, 0);
     EXPECT_TRUE(gone(child));
     // A child holding the output open: the interactor must not wait for it.
-    run = runGuess(own, input, {"sh", "-c", "sleep 30 & exec " GUESS_SOLUTION " binary"}, {"--time-limit", "20"});
+    run = runGuess(own, input, {"sh", "-c", "sleep 30 & exec " GUESS_SOLUTION " binary"});
     EXPECT_EQ(verdictOf(run), "accepted");
     EXPECT_EQ(run.standardOutput.find("killed"), std::string::npos) << run.standardOutput;
 }
@@ -706,7 +710,10 @@ TEST(CmsProtocol, AManagerThatEndsBeforeItsFifosIsAJudgeErrorAtOnce) {
     ProcessRun run = runProgram(RUNNER, runnerCall("cms", manager, dir.write("in", ""), {GUESS_SOLUTION},
                                                    {"--time-limit", "60"}));
     EXPECT_EQ(verdictOf(run), "judge error");
-    EXPECT_NE(run.standardOutput.find("interactor: exit 0,"), std::string::npos) << run.standardOutput;
+    // Its end found at once, not at the limit.
+    std::size_t at = run.standardOutput.find("interactor: exit 0, ");
+    ASSERT_NE(at, std::string::npos) << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.compare(at + 20, 2, "0."), 0) << run.standardOutput;
 }
 
 // An echoing interactor blocked on a solution that floods and never reads cannot hold

@@ -197,8 +197,15 @@ void waitForAny(Program* programs, bool* running, Ending* found, int count, Watc
     }
 }
 
+// An anonymous pipe is a named pipe underneath: in its non-blocking mode a write takes
+// what fits and returns. Where the mode cannot be set, the write waits for its reader.
 std::ptrdiff_t writeWithoutWaiting(File& file, const unsigned char* bytes, std::size_t count) {
-    return writeFile(file, bytes, count) ? static_cast<std::ptrdiff_t>(count) : -1;
+    DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    if (!::SetNamedPipeHandleState(handleOf(file), &mode, nullptr, nullptr))
+        return writeFile(file, bytes, count) ? static_cast<std::ptrdiff_t>(count) : -1;
+    DWORD asked = count > 65536 ? 65536 : static_cast<DWORD>(count), put = 0;
+    if (!::WriteFile(handleOf(file), bytes, asked, &put, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(put);
 }
 
 // The job ends whatever the program started; its handle stays open, so that the job's
