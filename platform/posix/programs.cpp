@@ -76,6 +76,8 @@ bool watchEndings() {
 
 // The running program whose end came first, taken out of the table; -1 when none ended.
 int firstEnded(const Program* programs, const bool* running, int count, int& status) {
+    // Nothing reaped: no need to hold the signal off. An end that comes now wakes the poll.
+    if (reapedCount == 0) return -1;
     sigset_t child, before;
     sigemptyset(&child);
     sigaddset(&child, SIGCHLD);
@@ -252,8 +254,9 @@ void waitForAny(Program* programs, bool* running, Ending* found, int count, Watc
                 any = true;
             }
         char drained[64];
-        while (::read(endings[0], drained, sizeof drained) > 0) {
-        }
+        if (got > 0 && watched[n - 1].revents != 0)
+            while (::read(endings[0], drained, sizeof drained) > 0) {
+            }
         if (any || clockMicroseconds() >= deadline) return;
     }
 }
