@@ -151,7 +151,9 @@ void removeFolder(const char* name);
 // folder is looked for along PATH, as a shell does. No other file of the caller's is open
 // in it, its signals are as a new program's are (none ignored, none blocked), and it
 // starts a process group (a job) of its own, so that killProgram ends whatever it starts
-// too. False when it cannot be started.
+// too. `program` is filled before any signal handler of the caller's can run again, so
+// that a handler sees every program that may be running. False (and `program` all zero)
+// when it cannot be started.
 bool startProgram(Program& program, const char* const* arguments, File input, File output);
 
 // A clock that only goes forward, in microseconds.
@@ -178,7 +180,7 @@ void waitForAny(Program* programs, bool* running, Ending* endings, int count, Wa
 std::ptrdiff_t writeWithoutWaiting(File& file, const unsigned char* bytes, std::size_t count);
 
 // Ends a running program at once, and everything it started in its group; waitForAny
-// then finds it ended. Harmless after its end.
+// then finds it ended. Harmless after its end, and on a record all zero.
 void killProgram(Program& program);
 
 // Calls `cleanUp` when the process is asked to end (SIGTERM, SIGINT, SIGHUP; a console's

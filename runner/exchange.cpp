@@ -1,6 +1,5 @@
 #include "runner/exchange.h"
 
-#include <csignal>
 #include <cstring>
 
 #include "runner/files.h"
@@ -23,8 +22,9 @@ struct Link {
 };
 
 Link links[2];  // 0: from the interactor to the solution, 1: from the solution to the interactor
+// Kept from the moment each program starts (startProgram holds signals off until then),
+// so that the clean-up, a signal's handler too, finds every program that may run.
 platform::Program programs[2];
-volatile std::sig_atomic_t started[2];
 
 void closeEnd(platform::File& file, bool& open) {
     if (!open) return;
@@ -107,14 +107,13 @@ void openInput(platform::File& file, const char* name) {
 
 void start(int which, const char* const* arguments, platform::File in, platform::File out, const char* what) {
     if (!platform::startProgram(programs[which], arguments, in, out)) fail(what, arguments[0]);
-    started[which] = 1;
 }
 
 }  // namespace
 
 void killRunning() {
-    for (int p = 0; p < 2; ++p)
-        if (started[p]) platform::killProgram(programs[p]);
+    for (platform::Program& program : programs)
+        if (program.handle != 0) platform::killProgram(program);
 }
 
 PassRun runPass(const Settings& settings, const char* input, const char* feedback, const char* folder,

@@ -186,8 +186,14 @@ bool startProgram(Program& program, const char* const* arguments, File input, Fi
     // The child reports a failed exec through this pipe, which exec closes on success.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    // Signals are held off until the program's number is kept, so that a handler that
+    // kills what runs (the runner's, when it is asked to end) never misses it.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &before);
     pid_t child = ::fork();
     if (child < 0) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
         ::close(report[0]);
         ::close(report[1]);
         return false;
@@ -205,6 +211,9 @@ bool startProgram(Program& program, const char* const* arguments, File input, Fi
         ::_exit(127);
     }
     ::setpgid(child, child);  // as the child does, so that the group is there when fork returns
+    program.handle = child;
+    program.group = child;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     ::close(report[1]);
     int error = 0;
     ssize_t got = posix::readSome(report[0], &error, sizeof error);
@@ -213,10 +222,9 @@ bool startProgram(Program& program, const char* const* arguments, File input, Fi
         // The handler reaps the child; its end is dropped from the table here.
         int status;
         while (!takeEnd(child, status)) ::usleep(1000);
+        program = {};
         return false;
     }
-    program.handle = child;
-    program.group = child;
     return true;
 }
 
@@ -274,7 +282,9 @@ std::ptrdiff_t writeWithoutWaiting(File& file, const unsigned char* bytes, std::
 
 // The group outlives its first process while anything it started runs, and its number is
 // not given to another group while it does.
-void killProgram(Program& program) { ::kill(-static_cast<pid_t>(program.group), SIGKILL); }
+void killProgram(Program& program) {
+    if (program.group > 0) ::kill(-static_cast<pid_t>(program.group), SIGKILL);  // never the runner's own group
+}
 
 bool onEndRequest(void (*cleanUp)()) {
     requestedCleanUp = cleanUp;
