@@ -162,8 +162,9 @@ PassRun runPass(const Settings& settings, const char* input, const char* feedbac
         // to_solution, opens first, then its standard output.
         std::int64_t deadline = begun[interactor] + settings.limit;
         const platform::Program& manager = programs[interactor];
-        if (!platform::openFifo(down.from, arguments.to.c(), false, deadline, manager) ||
-            !platform::openFifo(up.to, arguments.from.c(), true, deadline, manager)) {
+        bool in = platform::openFifo(down.from, arguments.to.c(), false, deadline, manager);
+        if (!in || !platform::openFifo(up.to, arguments.from.c(), true, deadline, manager)) {
+            if (in) platform::closeFile(down.from);
             run.fifosRefused = true;
             platform::killProgram(programs[interactor]);
             while (running[interactor])
@@ -174,6 +175,7 @@ PassRun runPass(const Settings& settings, const char* input, const char* feedbac
             platform::closeFile(up.from);
             platform::closeFile(solutionOut);
             if (outcomeOpen) platform::closeFile(outcome);
+            programs[interactor] = {};
             return run;
         }
     }
@@ -272,6 +274,9 @@ PassRun runPass(const Settings& settings, const char* input, const char* feedbac
     }
     drop(down);
     drop(up);
+    // Both ended and their groups killed: a record kept longer could reach a group that
+    // later takes the same number.
+    programs[interactor] = programs[solution] = {};
     return run;
 }
 
