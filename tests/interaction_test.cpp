@@ -716,19 +716,30 @@ TEST(CmsProtocol, AManagerThatEndsBeforeItsFifosIsAJudgeErrorAtOnce) {
     EXPECT_EQ(run.standardOutput.compare(at + 20, 2, "0."), 0) << run.standardOutput;
 }
 
-// An echoing interactor blocked on a solution that floods and never reads cannot hold
-// the runner past the limit, relayed or not.
+// No program can hold the runner past the limit: not an interactor that sends far more
+// than the pipes hold to a solution that never reads, nor an echoing interactor blocked
+// on a solution that floods and never reads.
 TEST(Runner, NoProgramHoldsTheRunnerPastTheLimit) {
     RunnerFolders folders;
     TempDir dir;
-    std::string echo = script(dir, "echo", "exec cat\n");
-    for (bool transcript : {false, true}) {
-        SCOPED_TRACE(transcript);
-        std::vector<std::string> options = {"--time-limit", "1"};
-        if (transcript) options.insert(options.end(), {"--transcript", dir.path("t")});
-        ProcessRun run = runProgram(RUNNER, runnerCall("own", echo, dir.write("in", ""), {"yes"}, options));
-        EXPECT_NE(run.standardOutput.find("solution: killed at the limit"), std::string::npos) << run.standardOutput;
-    }
+    const struct {
+        std::string interactor;
+        std::vector<std::string> solution;
+    } cases[] = {
+        // The solution takes a little first, so that the pipe to it has room, but less
+        // than the runner holds.
+        {script(dir, "sends", "head -c 4000000 /dev/zero\nexec cat >/dev/null\n"),
+         {"sh", "-c", "head -c 5000 >/dev/null; exec sleep 30"}},
+        {script(dir, "echo", "exec cat\n"), {"yes"}},
+    };
+    for (const auto& c : cases)
+        for (bool transcript : {false, true}) {
+            SCOPED_TRACE(c.interactor + (transcript ? ", with a transcript" : ""));
+            std::vector<std::string> options = {"--time-limit", "1"};
+            if (transcript) options.insert(options.end(), {"--transcript", dir.path("t")});
+            ProcessRun run = runProgram(RUNNER, runnerCall("own", c.interactor, dir.write("in", ""), c.solution, options));
+            EXPECT_NE(run.standardOutput.find("solution: killed at the limit"), std::string::npos) << run.standardOutput;
+        }
 }
 #endif
 }  // namespace
