@@ -114,6 +114,7 @@ bool writeNewFile(const char* name, std::string_view bytes);
 // A program started by startProgram, until waitForAny finds its end.
 struct Program {
     std::intptr_t handle;  // the system's process identifier or handle
+    std::intptr_t group;   // what killProgram ends: the process group, or the job object
 };
 
 // How a program ended.
@@ -130,35 +131,62 @@ bool makePipe(File& readEnd, File& writeEnd);
 bool makeFifo(const char* name);
 
 // Opens a FIFO made by makeFifo, for writing or for reading, waiting as such an open does
-// until the other side opens it, but no longer than the clock reaching `deadline`: false
-// then, or on a failure.
-bool openFifo(File& file, const char* name, bool forWriting, std::int64_t deadline);
+// until the other side opens it, but no longer than the clock reaching `deadline` or the
+// end of `peer`, the program meant to open the other side: false then, or on a failure.
+// The peer's end stays for waitForAny to find.
+bool openFifo(File& file, const char* name, bool forWriting, std::int64_t deadline, const Program& peer);
 
-// Makes a new folder of its own under the system's temporary folder, its name in `path`
-// (room bytes); false when it cannot.
+// True when both names lead to one existing file (a link or another spelling included).
+bool sameFile(const char* one, const char* other);
+
+// Makes a new folder of its own under the system's temporary folder (TMPDIR where it is
+// set), its name in `path` (room bytes); false when it cannot.
 bool makeTemporaryFolder(char* path, std::size_t room);
 
 // Removes an empty folder; faults are ignored.
 void removeFolder(const char* name);
 
 // Starts the program `arguments[0]` with `arguments` (ended by a null) and standard input
-// and output from `input` and `output`; standard error is the caller's. No other file of
-// the caller's is open in it. False when it cannot be started.
+// and output from `input` and `output`; standard error is the caller's. A name without a
+// folder is looked for along PATH, as a shell does. No other file of the caller's is open
+// in it, its signals are as a new program's are (none ignored, none blocked), and it
+// starts a process group (a job) of its own, so that killProgram ends whatever it starts
+// too. `program` is filled before any signal handler of the caller's can run again, so
+// that a handler sees every program that may be running. False (and `program` all zero)
+// when it cannot be started.
 bool startProgram(Program& program, const char* const* arguments, File input, File output);
 
 // A clock that only goes forward, in microseconds.
 std::int64_t clockMicroseconds();
 
-// Waits until one of the `count` programs still running (`running[i]`) ends, a file of
-// `files` can be read without waiting or has reached its end, or the clock reaches
-// `deadline`, whichever comes first. The program whose end came first, if any, gets
-// running[i] false and its ending (one a call, so that ends are seen in their order);
-// each file ready gets ready[j] true.
-void waitForAny(Program* programs, bool* running, Ending* endings, int count, const File* files, bool* ready,
-                int fileCount, std::int64_t deadline);
+// A file waitForAny watches: for bytes to read (or its end), or for room to write (or its
+// reader's end).
+struct Watched {
+    File file;
+    bool forWriting;
+    bool ready;  // set by waitForAny
+};
 
-// Ends a running program at once; waitForAny then finds it ended.
+// Waits until one of the `count` programs still running (`running[i]`) ends, a watched
+// file is ready, or the clock reaches `deadline`, whichever comes first. The program whose
+// end came first, if any, gets running[i] false and its ending (one a call, so that ends
+// are seen in their order); each file ready gets `ready` true.
+void waitForAny(Program* programs, bool* running, Ending* endings, int count, Watched* files, int fileCount,
+                std::int64_t deadline);
+
+// Writes what the pipe takes without waiting for its reader: the number of bytes taken (0
+// when it is full), or -1 when its reader has gone or on a fault. Where the system cannot
+// write without waiting, as for a Windows pipe, it writes every byte.
+std::ptrdiff_t writeWithoutWaiting(File& file, const unsigned char* bytes, std::size_t count);
+
+// Ends a running program at once, and everything it started in its group; waitForAny
+// then finds it ended. Harmless after its end, and on a record all zero.
 void killProgram(Program& program);
+
+// Calls `cleanUp` when the process is asked to end (SIGTERM, SIGINT, SIGHUP; a console's
+// Ctrl+C or close), then ends as that request would. `cleanUp` may use only what a signal
+// handler may: kill programs, remove files and folders. False when it cannot be set.
+bool onEndRequest(void (*cleanUp)());
 
 // Ends the process; the caller sees the low 8 bits of the code.
 [[noreturn]] void exitProcess(int code);

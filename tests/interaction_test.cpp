@@ -3,8 +3,18 @@
 // same solution bytes in many chunkings, the jury's faults, transcripts, multi-pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "tests/support/process.h"
 
@@ -53,7 +63,30 @@ std::string binaryGuesses(int secret, const char* lineEnd = "\n") {
     }
 }
 
-class Protocols : public ::testing::TestWithParam<Protocol> {};
+// The runner's temporary folders go to a folder of the test's own (TMPDIR), which must
+// hold none of them at the end: no run leaves its folder behind, on any path.
+class RunnerFolders {
+public:
+    RunnerFolders() {
+#ifndef _WIN32
+        ::setenv("TMPDIR", folders_.path().c_str(), 1);
+#endif
+    }
+    ~RunnerFolders() {
+#ifndef _WIN32
+        ::unsetenv("TMPDIR");
+        for (const auto& entry : std::filesystem::directory_iterator(folders_.path()))
+            ADD_FAILURE() << "left behind: " << entry.path();
+#endif
+    }
+
+private:
+    TempDir folders_;
+};
+
+class Protocols : public ::testing::TestWithParam<Protocol> {
+    RunnerFolders folders_;
+};
 #ifdef _WIN32
 // CMS, whose FIFOs these are, judges on Linux.
 const auto testedProtocols = ::testing::Values(own, kattis);
@@ -63,29 +96,91 @@ const auto testedProtocols = ::testing::Values(own, kattis, cms);
 INSTANTIATE_TEST_SUITE_P(Interaction, Protocols, testedProtocols,
                          [](const auto& param) { return std::string(protocolNames[param.param]); });
 
-// Every solution of the example, judged in each protocol, with the runner's verdict in
-// the judging systems' order.
-TEST_P(Protocols, TheGuessExampleJudgesEachSolution) {
+// Each protocol under each judging system it is judged by, the default first.
+enum System { problemtools, domjudge, cmsSystem };
+const char* const systemNames[] = {"problemtools", "domjudge", "cms"};
+struct Judged {
+    Protocol protocol;
+    System system;
+};
+class Systems : public ::testing::TestWithParam<Judged> {
+    RunnerFolders folders_;
+};
+#ifdef _WIN32
+const auto judgedBy = ::testing::Values(Judged{own, problemtools}, Judged{own, domjudge}, Judged{kattis, problemtools},
+                                        Judged{kattis, domjudge});
+#else
+const auto judgedBy = ::testing::Values(Judged{own, problemtools}, Judged{own, domjudge}, Judged{kattis, problemtools},
+                                        Judged{kattis, domjudge}, Judged{cms, cmsSystem});
+#endif
+INSTANTIATE_TEST_SUITE_P(Interaction, Systems, judgedBy, [](const auto& param) {
+    return std::string(protocolNames[param.param.protocol]) + "_" + systemNames[param.param.system];
+});
+
+// Every solution of the example, and solutions that end the exchange in the ways that
+// depend on timing elsewhere, get the judging system's verdict, with and without a
+// transcript, which only observes.
+TEST_P(Systems, EachSolutionGetsTheSystemsVerdictWithAndWithoutATranscript) {
+    const auto [p, system] = GetParam();
+    TempDir dir;
+    std::string input = dir.write("secret.in", "737\n");
+    // The verdict under problemtools, DOMjudge and CMS.
+    const struct {
+        const char* name;
+        std::vector<std::string> solution;
+        std::string verdict[3];
+    } cases[] = {
+        {"binary", {GUESS_SOLUTION, "binary"}, {"accepted", "accepted", "accepted"}},
+        {"bytewise", {GUESS_SOLUTION, "bytewise"}, {"accepted", "accepted", "accepted"}},
+        {"linear", {GUESS_SOLUTION, "linear"}, {rejected(p, "wrong answer"), rejected(p, "wrong answer"), "rejected"}},
+        {"garbage", {GUESS_SOLUTION, "garbage"}, {rejected(p, "wrong answer"), rejected(p, "wrong answer"), "rejected"}},
+        {"chatty", {GUESS_SOLUTION, "chatty"},
+         {rejected(p, "presentation error"), rejected(p, "presentation error"), "rejected"}},
+        {"crash", {GUESS_SOLUTION, "crash"},
+         {"run-time error", "run-time error", "run-time error (Execution killed by signal)"}},
+        {"late", {GUESS_SOLUTION, "late"},
+         {"run-time error", "run-time error", "run-time error (Execution killed by signal)"}},
+        {"silent", {GUESS_SOLUTION, "silent"},
+         {"time limit exceeded", "time limit exceeded",
+          "time limit exceeded (Execution timed out (wall clock limit exceeded))"}},
+        // problemtools keeps the solution's input open until a program ends; DOMjudge and
+        // CMS pass the interactor's end on.
+        {"waits", {GUESS_SOLUTION, "waits"}, {"time limit exceeded", "accepted", "accepted"}},
+#ifndef _WIN32
+        // Dies right after its last read, before the interactor can decide.
+        {"exits 3 after its last read", {"sh", "-c", "echo 500; read x; exit 3"},
+         {"run-time error", "run-time error", "run-time error (Execution failed because the return code was nonzero)"}},
+        {"aborts before a byte", {"sh", "-c", "kill -ABRT $$"},
+         {"run-time error", "run-time error", "run-time error (Execution killed by signal)"}},
+        // The interactor's rejection came first: what the solution does then changes
+        // nothing, but in CMS, where the solution's own end comes first.
+        {"spins after a rejection", {"sh", "-c", "echo abc; while :; do :; done"},
+         {rejected(p, "wrong answer"), rejected(p, "wrong answer"),
+          "time limit exceeded (Execution timed out (wall clock limit exceeded))"}},
+        // Its writes after the interactor's end raise SIGPIPE, as in every judging system.
+        {"floods", {"sh", "-c", "while :; do echo x; done"},
+         {rejected(p, "wrong answer"), rejected(p, "wrong answer"), "run-time error (Execution killed by signal)"}},
+#endif
+    };
+    for (const auto& c : cases)
+        for (bool transcript : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (transcript ? ", with a transcript" : ""));
+            std::vector<std::string> options = {"--system", systemNames[system]};
+            if (transcript) options.insert(options.end(), {"--transcript", dir.path("t.interaction")});
+            EXPECT_EQ(verdictOf(runGuess(p, input, c.solution, options)), c.verdict[system]);
+        }
+}
+
+// Without --system, each protocol is judged by its own system's rules.
+TEST_P(Protocols, TheDefaultSystemIsTheProtocols) {
     Protocol p = GetParam();
     TempDir dir;
     std::string input = dir.write("secret.in", "737\n");
-    const struct {
-        const char* mode;
-        std::string verdict;
-    } cases[] = {
-        {"binary", "accepted"},
-        {"bytewise", "accepted"},                      // a byte at a time, with pauses
-        {"linear", rejected(p, "wrong answer")},       // more than 10 guesses
-        {"garbage", rejected(p, "wrong answer")},      // it then reads to its input's end
-        {"chatty", rejected(p, "presentation error")}, // a word after `correct`
-        {"crash", "run-time error"},                   // dead before the interactor decided
-        {"late", "run-time error"},                    // dead after an acceptance
-        {"silent", "time limit exceeded"},             // waits for input that never comes
-        {"waits", "accepted"},                         // reads its input to the end after `correct`
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        EXPECT_EQ(verdictOf(runGuess(p, input, {GUESS_SOLUTION, c.mode})), c.verdict);
+    ProcessRun run = runGuess(p, input, {GUESS_SOLUTION, "waits"});
+    EXPECT_EQ(verdictOf(run), p == cms ? "accepted" : "time limit exceeded");
+    if (p != cms) {
+        EXPECT_NE(run.standardOutput.find("domjudge would end the solution's input"), std::string::npos)
+            << run.standardOutput;
     }
 }
 
@@ -214,7 +309,7 @@ TEST(CmsProtocol, TheFifosOpenInTheSandboxsOrder) {
     ProcessRun wrong = runProgram(RUNNER, {"--protocol", "cms", "--time-limit", "1", WRONG_ORDER, input, "/dev/null",
                                            "--", GUESS_SOLUTION, "binary"});
     EXPECT_EQ(verdictOf(wrong), "judge error");
-    EXPECT_NE(wrong.standardError.find("did not open the FIFOs"), std::string::npos) << wrong.standardError;
+    EXPECT_NE(wrong.standardOutput.find("did not open the FIFOs"), std::string::npos) << wrong.standardOutput;
 }
 
 // The CMS form reports as the CMS checkers do: CMS's stock text for the contestant, then
@@ -229,14 +324,23 @@ TEST(CmsProtocol, TheAdminsSeeTheVerdictAndComment) {
 
 // A rejection is reported without waiting, even for a solution that reads nothing more
 // while more is left to send than its pipe holds: what it takes at once goes out, the
-// rest is dropped. The solution itself then runs to the limit.
+// rest is dropped. The rejection came first, so the solution is not waited for; the
+// runner's relay, with a transcript, cannot be held up by it either.
 TEST(Quit, RejectsWithoutWaitingForASolutionThatDoesNotRead) {
+    RunnerFolders folders;
     TempDir dir;
     std::string script = dir.write("script", "");
-    ProcessRun run = runProgram(RUNNER, {"--time-limit", "2", FLOOD, dir.write("in", ""), "/dev/null", "--", SCRIPTED,
-                                         script, "0", "hold"});
-    EXPECT_EQ(verdictOf(run), "time limit exceeded");
-    EXPECT_NE(run.standardOutput.find("interactor: exit 1,"), std::string::npos) << run.standardOutput;
+    for (bool transcript : {false, true}) {
+        SCOPED_TRACE(transcript);
+        std::vector<std::string> arguments = {"--time-limit", "20"};
+        if (transcript) arguments.insert(arguments.end(), {"--transcript", dir.path("t")});
+        arguments.insert(arguments.end(), {FLOOD, dir.write("in", ""), "/dev/null", "--", SCRIPTED, script, "0", "hold"});
+        ProcessRun run = runProgram(RUNNER, arguments);
+        EXPECT_EQ(verdictOf(run), "wrong answer");
+        EXPECT_NE(run.standardOutput.find("interactor: exit 1,"), std::string::npos) << run.standardOutput;
+        EXPECT_NE(run.standardOutput.find("solution: killed once the verdict was final"), std::string::npos)
+            << run.standardOutput;
+    }
 }
 
 // CMS passes a pair of FIFOs for each solution process: one pair only.
@@ -298,12 +402,12 @@ TEST(MultiPass, RunsPassAfterPass) {
         feedback.read("nextpass.in", &left);
         EXPECT_FALSE(left);
     }
-    EXPECT_EQ(dir.read("t"), "");
     ProcessRun run = runProgram(RUNNER, {"--protocol", "kattis", "--checker", "--passes", "2", "--transcript",
                                          dir.path("t"), PASSES_KATTIS, dir.write("pass.in", "1 3 10\n"), "/dev/null",
                                          "--", PASSES_SOLUTION});
     EXPECT_EQ(verdictOf(run), "judge error");  // more passes than allowed
-    EXPECT_EQ(dir.read("t"), "---\n");
+    // Both sides of every pass: its input, read by the solution, and the solution's output.
+    EXPECT_EQ(dir.read("t"), "<1 3 10\n>11\n---\n<2 3 11\n>12\n");
 }
 
 // A pass that asks for another but holds more output than it should is rejected, and
@@ -336,5 +440,313 @@ TEST(MultiPass, ARejectedPassWritesNoNextPass) {
     EXPECT_FALSE(left);
 }
 
+
+// An executable shell script in the folder.
+std::string script(const TempDir& dir, const std::string& name, const std::string& body) {
+    std::string path = dir.write(name, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+std::vector<std::string> runnerCall(const std::string& protocol, const std::string& interactor, const std::string& input,
+                                    std::vector<std::string> solution, std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {"--protocol", protocol, "--time-limit", "2"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {interactor, input, "/dev/null", "--"});
+    arguments.insert(arguments.end(), solution.begin(), solution.end());
+    return arguments;
+}
+
+// Every way an interactor can end, in each protocol, as the runner reads it: only the
+// protocol's own verdicts are verdicts, a score or an outcome only as a plain number.
+TEST(Runner, DecodesEveryEndingOfTheInteractor) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("in", "");
+    const struct {
+        const char* protocol;
+        std::string body;  // the interactor; for CMS it opens the FIFOs as the sandbox needs
+        std::string verdict;
+    } cases[] = {
+        {"own", "cat >/dev/null; exit 0", "accepted"},
+        {"own", "cat >/dev/null; exit 1", "wrong answer"},
+        {"own", "cat >/dev/null; exit 2", "presentation error"},
+        {"own", "cat >/dev/null; exit 3", "judge error"},
+        {"own", "cat >/dev/null; exit 4", "judge error"},
+        {"own", "cat >/dev/null; exit 5", "judge error"},
+        {"own", "cat >/dev/null; exit 6", "partial credit 0"},
+        {"own", "cat >/dev/null; exit 50", "partial credit 44"},
+        {"own", "cat >/dev/null; exit 127", "partial credit 121"},
+        {"own", "cat >/dev/null; exit 250", "partial credit -12"},
+        {"own", "cat >/dev/null; kill -KILL $$", "judge error"},
+        {"kattis", "cat >/dev/null; exit 42", "accepted"},
+        {"kattis", "cat >/dev/null; exit 43", "rejected"},
+        {"kattis", "cat >/dev/null; exit 0", "judge error"},
+        {"kattis", "cat >/dev/null; exit 1", "judge error"},
+        {"kattis", "cat >/dev/null; exit 44", "judge error"},
+        {"kattis", "cat >/dev/null; echo 7.5 > \"$3/score.txt\"; exit 42", "partial credit 7.5"},
+        {"kattis", "cat >/dev/null; echo garbage > \"$3/score.txt\"; exit 42", "judge error"},
+        {"kattis", "cat >/dev/null; echo -5 > \"$3/score.txt\"; exit 42", "judge error"},
+        {"kattis", "cat >/dev/null; : > \"$3/score.txt\"; exit 42", "judge error"},
+        {"kattis", "cat >/dev/null; echo 1 > \"$3/nextpass.in\"; exit 43", "judge error"},
+        {"kattis", "cat >/dev/null; kill -KILL $$", "judge error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string interactor = script(dir, "interactor", c.body + "\n");
+        ProcessRun run = runProgram(RUNNER, runnerCall(c.protocol, interactor, input, {"true"}));
+        EXPECT_EQ(verdictOf(run), c.verdict) << run.standardOutput;
+    }
+    const struct {
+        const char* outcome;
+        int code;
+        std::string verdict;
+    } outcomes[] = {
+        {"1.0", 0, "accepted"}, {"1", 0, "accepted"},      {"1.00", 0, "accepted"}, {"0.0", 0, "rejected"},
+        {"0", 0, "rejected"},   {"0.25", 0, "partial credit 0.25"}, {"ok", 0, "judge error"}, {"2.5", 0, "judge error"},
+        {"-1", 0, "judge error"}, {"nan", 0, "judge error"}, {"", 0, "judge error"}, {"1.0", 1, "judge error"},
+    };
+    for (const auto& o : outcomes) {
+        SCOPED_TRACE(o.outcome + std::string(" exit ") + std::to_string(o.code));
+        std::string manager = script(dir, "manager",
+                                     "exec 3>\"$2\" 4<\"$1\"\ncat <&4 >/dev/null\nprintf '%s\\n' '" +
+                                         std::string(o.outcome) + "'\nexit " + std::to_string(o.code) + "\n");
+        ProcessRun run = runProgram(RUNNER, runnerCall("cms", manager, input, {"true"}));
+        EXPECT_EQ(verdictOf(run), o.verdict) << run.standardOutput;
+    }
+}
+
+// A side's last line is in the transcript whether or not a line end closed it.
+TEST(Runner, TheTranscriptKeepsUnfinishedLastLines) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "737\n");
+    for (Protocol p : {own, kattis, cms}) {
+        SCOPED_TRACE(protocolNames[p]);
+        ProcessRun run = runGuess(p, input, {"sh", "-c", "printf 500"}, {"--transcript", dir.path("t")});
+        EXPECT_EQ(verdictOf(run), rejected(p, "wrong answer"));
+        EXPECT_EQ(dir.read("t"), ">500\n");
+    }
+    // DOMjudge passes the end of the interactor's output on at once.
+    std::string interactor = script(dir, "interactor", "printf hi\nexec >&-\ncat >/dev/null\n");
+    ProcessRun run = runProgram(RUNNER, runnerCall("own", interactor, input, {"sh", "-c", "read x; printf 500"},
+                                                   {"--transcript", dir.path("t"), "--system", "domjudge"}));
+    EXPECT_EQ(verdictOf(run), "accepted");
+    EXPECT_EQ(dir.read("t"), "<hi\n>500\n");
+}
+
+// Each program starts as a new program does: no signal ignored or blocked (a solution
+// must die of a write to a closed pipe), and only its standard streams open, whatever
+// the runner itself inherited (ls's own listing of the folder is the 3); a program found
+// along PATH.
+TEST(Runner, ProgramsStartWithTheirOwnStateOnly) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "737\n");
+    int inherited = ::open(input.c_str(), O_RDONLY);  // not close-on-exec: the runner gets it
+    ASSERT_GE(inherited, 0);
+    std::string interactor =
+        script(dir, "interactor", "cat >/dev/null\nexec ls /proc/self/fd > \"" + dir.path("fds") + "\"\n");
+    ProcessRun run = runProgram(
+        RUNNER, runnerCall("own", interactor, input,
+                           {"sh", "-c", "grep -E '^Sig(Ign|Blk)' /proc/self/status; exec ls /proc/self/fd"},
+                           {"--transcript", dir.path("t")}));
+    ::close(inherited);
+    EXPECT_EQ(verdictOf(run), "accepted");
+    EXPECT_EQ(dir.read("t"), ">SigBlk:\t0000000000000000\n>SigIgn:\t0000000000000000\n>0\n>1\n>2\n>3\n");
+    EXPECT_EQ(dir.read("fds"), "0\n1\n2\n3\n");
+}
+
+// Ended, or a zombie left to its new parent. A kill is delivered a moment after it is sent:
+// the end is waited for a while.
+bool gone(pid_t pid) {
+    for (int i = 0; i < 300; ++i, ::usleep(10000)) {
+        if (::kill(pid, 0) != 0) return true;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+    }
+    return false;
+}
+
+pid_t pidIn(const TempDir& dir, const std::string& name) {
+    for (int i = 0; i < 500; ++i) {
+        bool there = false;
+        std::string text = dir.read(name, &there);
+        if (there && !text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+        ::usleep(10000);
+    }
+    return 0;
+}
+
+// What a solution starts is its own: a child that holds its output is ended with it
+// (the interactor sees the output's end at once), and nothing outlives the run.
+TEST(Runner, NothingASolutionStartsOutlivesIt) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    std::string pidFile = dir.path("pid");
+    ProcessRun run = runGuess(own, input,
+                              {"sh", "-c",
+                               "sh -c 'echo $$ > " + pidFile + "; exec sleep 30' </dev/null 2>/dev/null & "
+                               "until [ -s " + pidFile + " ]; do :; done; exec " GUESS_SOLUTION " binary"});
+    EXPECT_EQ(verdictOf(run), "accepted");
+    pid_t child = pidIn(dir, "pid");
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(gone(child));
+    // A child holding the output open: the interactor must not wait for it.
+    run = runGuess(own, input, {"sh", "-c", "sleep 30 & exec " GUESS_SOLUTION " binary"});
+    EXPECT_EQ(verdictOf(run), "accepted");
+    EXPECT_EQ(run.standardOutput.find("killed"), std::string::npos) << run.standardOutput;
+}
+
+// A runner asked to end kills both programs and removes its folder.
+TEST(Runner, EndsBothProgramsWhenItIsAskedToEnd) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        std::string pidFile = dir.path("pid" + std::to_string(signal));
+        testing_support::ArgumentVector argv(
+            RUNNER, runnerCall("own", GUESS, input, {"sh", "-c", "echo $$ > " + pidFile + "; exec sleep 30"},
+                               {"--time-limit", "60"}));
+        pid_t runner = ::fork();
+        ASSERT_GE(runner, 0);
+        if (runner == 0) {
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::execv(RUNNER, argv.data());
+            ::_exit(127);
+        }
+        pid_t solution = pidIn(dir, "pid" + std::to_string(signal));
+        ASSERT_GT(solution, 0);
+        ::kill(runner, signal);
+        int status = 0;
+        ::waitpid(runner, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(gone(solution));
+    }
+}
+
+// The runner's own faults are its usage errors, in English, and leave nothing behind; a
+// transcript never overwrites what the run reads.
+TEST(Runner, ItsOwnFaultsAreUsageErrors) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "500\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* says;
+    } cases[] = {
+        {runnerCall("kattis", GUESS_KATTIS, input, {GUESS_SOLUTION}, {"--feedback", dir.path("missing")}),
+         "--feedback names no folder"},
+        {runnerCall("own", GUESS, input, {GUESS_SOLUTION}, {"--transcript", input}), "would overwrite"},
+        {runnerCall("own", GUESS, input, {dir.path("no-such-solution")}), "cannot start the solution"},
+        {runnerCall("own", dir.path("no-such-interactor"), input, {GUESS_SOLUTION}), "cannot start the interactor"},
+        {runnerCall("own", GUESS, input, {GUESS_SOLUTION}, {"--system", "other"}), "no such judging system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ProcessRun run = runProgram(RUNNER, c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.standardError.find(c.says), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.standardOutput, "");
+    }
+    EXPECT_EQ(dir.read("secret.in"), "500\n");
+}
+
+// A judging system gives each run an empty feedback folder: what an earlier run left
+// there changes nothing.
+TEST(MultiPass, AFeedbackFolderIsClearedBeforeTheRun) {
+    RunnerFolders folders;
+    TempDir dir, feedback;
+    std::string input = dir.write("pass.in", "1 2 10\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ProcessRun r = runProgram(RUNNER, {"--protocol", "kattis", "--checker", "--feedback", feedback.path(),
+                                           PASSES_KATTIS, input, "/dev/null", "--", PASSES_SOLUTION});
+        EXPECT_EQ(verdictOf(r), "accepted");
+        EXPECT_EQ(feedback.read("judgemessage.txt"), "ok pass 1 right\nok pass 2 right\n");
+    }
+}
+
+// The verdicts that depend on which program ended first do not depend on the machine's
+// load: runs side by side, each the same.
+TEST(Runner, FirstDoesNotDependOnTiming) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string input = dir.write("secret.in", "737\n");
+    const struct {
+        std::vector<std::string> solution;
+        const char* system;
+        std::string verdict;
+    } cases[] = {
+        {{"sh", "-c", "echo 500; read x; exit 3"}, "problemtools", "run-time error"},
+        {{"sh", "-c", "echo 500; read x; exit 3"}, "domjudge", "run-time error"},
+        {{"sh", "-c", "kill -ABRT $$"}, "problemtools", "run-time error"},
+        {{"sh", "-c", "echo abc; read x; exit 3"}, "problemtools", "wrong answer"},
+        {{"sh", "-c", "echo abc; read x; exit 3"}, "domjudge", "wrong answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solution[2] + std::string(" ") + c.system);
+        constexpr int side = 8;
+        std::vector<ProcessRun> runs(side);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < side; ++i)
+            threads.emplace_back([&, i] {
+                std::vector<std::string> options = {"--system", c.system};
+                std::string transcript = dir.path("t");
+                transcript += std::to_string(i);
+                if (i % 2 == 1) options.insert(options.end(), {"--transcript", transcript});
+                runs[static_cast<std::size_t>(i)] = runGuess(own, input, c.solution, options);
+            });
+        for (std::thread& t : threads) t.join();
+        for (const ProcessRun& run : runs) EXPECT_EQ(verdictOf(run), c.verdict) << run.standardOutput;
+    }
+}
+
+// A CMS manager that ends before it opens its FIFOs is not waited for.
+TEST(CmsProtocol, AManagerThatEndsBeforeItsFifosIsAJudgeErrorAtOnce) {
+    RunnerFolders folders;
+    TempDir dir;
+    std::string manager = script(dir, "manager", "exit 0\n");
+    ProcessRun run = runProgram(RUNNER, runnerCall("cms", manager, dir.write("in", ""), {GUESS_SOLUTION},
+                                                   {"--time-limit", "60"}));
+    EXPECT_EQ(verdictOf(run), "judge error");
+    // Its end found at once, not at the limit.
+    std::size_t at = run.standardOutput.find("interactor: exit 0, ");
+    ASSERT_NE(at, std::string::npos) << run.standardOutput;
+    EXPECT_EQ(run.standardOutput.compare(at + 20, 2, "0."), 0) << run.standardOutput;
+}
+
+// No program can hold the runner past the limit: not an interactor that sends far more
+// than the pipes hold to a solution that never reads, nor an echoing interactor blocked
+// on a solution that floods and never reads.
+TEST(Runner, NoProgramHoldsTheRunnerPastTheLimit) {
+    RunnerFolders folders;
+    TempDir dir;
+    const struct {
+        std::string interactor;
+        std::vector<std::string> solution;
+    } cases[] = {
+        // The solution takes a little first, so that the pipe to it has room, but less
+        // than the runner holds.
+        {script(dir, "sends", "head -c 4000000 /dev/zero\nexec cat >/dev/null\n"),
+         {"sh", "-c", "head -c 5000 >/dev/null; exec sleep 30"}},
+        {script(dir, "echo", "exec cat\n"), {"yes"}},
+    };
+    for (const auto& c : cases)
+        for (bool transcript : {false, true}) {
+            SCOPED_TRACE(c.interactor + (transcript ? ", with a transcript" : ""));
+            std::vector<std::string> options = {"--time-limit", "1"};
+            if (transcript) options.insert(options.end(), {"--transcript", dir.path("t")});
+            ProcessRun run = runProgram(RUNNER, runnerCall("own", c.interactor, dir.write("in", ""), c.solution, options));
+            EXPECT_NE(run.standardOutput.find("solution: killed at the limit"), std::string::npos) << run.standardOutput;
+        }
+}
 #endif
 }  // namespace
