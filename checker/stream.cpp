@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "checker/language.h"
+
 extern "C" const char CHECKER_BUILD_SYMBOL = 0;
 
 namespace checker {
 namespace {
 
-constexpr Cp866 missingFile{"Отсутствует файл "};
-constexpr Cp866 openFault{"Ошибка открытия файла "};
-constexpr Cp866 readFault{"Ошибка чтения файла"};
-constexpr Cp866 pastEnd{"Чтение после конца файла"};
+constexpr Bilingual missingFile{"Отсутствует файл ", "missing file "};
+constexpr Bilingual openFault{"Ошибка открытия файла ", "cannot open file "};
+constexpr Bilingual readFault{"Ошибка чтения файла", "the file cannot be read"};
+constexpr Bilingual pastEnd{"Чтение после конца файла", "read past the end of the file"};
 
 constexpr auto Front = static_cast<std::uint32_t>(detail::BufferFront);
 
@@ -48,7 +50,7 @@ bool readBlock(CheckedStream& stream) {
     if (f.drained || !stream.opened) return false;
     if (stream.peer) stream.peer->send(*stream.peer->stream);  // nothing waits with bytes unsent
     std::ptrdiff_t got = platform::readFile(f.file, f.bytes + Front, StreamBufferSize);
-    if (got < 0) streamError(stream, checkerFailure, readFault);
+    if (got < 0) streamError(stream, checkerFailure, inLanguage(readFault));
     f.read = Front + static_cast<std::uint32_t>(got);
     if (got == 0) f.drained = true;
     if (!f.endsAtMarker) f.end = f.read;
@@ -81,8 +83,8 @@ void open(CheckedStream& stream, const char* name, StreamRole role, FileEnd rule
         stream.opened = false;
         stream.length = 0;
         if (role == output) {
-            Text message = makeText(missingFile);
-            append(message, view(stream.name));
+            Text message = makeText(inLanguage(missingFile));
+            appendQuoted(message, view(stream.name));
             streamError(stream, presentationError, view(message));
         }
         markEnd(stream, true);
@@ -118,8 +120,8 @@ void close(CheckedStream& stream) {
 std::int64_t fileLength(const CheckedStream& stream) {
     std::int64_t length = 0;
     if (!platform::fileSize(stream.buffer.file, length)) {
-        Text message = makeText(openFault);
-        append(message, view(stream.name));
+        Text message = makeText(inLanguage(openFault));
+        appendQuoted(message, view(stream.name));
         quit(checkerFailure, message);
     }
     return length;
@@ -158,7 +160,7 @@ bool detail::refill(CheckedStream& stream) {
     return f.next < f.end;
 }
 
-void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, pastEnd); }
+void detail::readPastEnd(const CheckedStream& stream) { streamError(stream, checkerFailure, inLanguage(pastEnd)); }
 
 // The same as advancing while the look-ahead is in `set`: the members buffered ahead are
 // passed at once, and the next block is read only when they run to the buffer's end.

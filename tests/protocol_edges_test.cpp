@@ -491,6 +491,7 @@ TEST(EnglishForms, EveryMessageIsAscii) {
     for (const std::string& output : outputs) calls.push_back({output, {}});
     calls.push_back({"x\n", {"I"}});                                       // a wrong call
     calls.push_back({"x\n", {"I", unnamed, "F"}});                         // no answer file
+    calls.push_back({"x\n", {"I", "A", unnamed}});                         // no output (CMS)
     calls.push_back({"x\n", {"I", "A", "F", "\xC3\xA9t\xFF"}, true});      // a refused flag
     calls.push_back({"x\n", {"I", "A", "F", "float_tolerance"}, true, true});
     calls.push_back({"x\n", {"I", "A", "F", "float_tolerance", "1\xC3\xA9"}, true, true});
@@ -557,6 +558,10 @@ TEST(EnglishForms, AQuotedFlagOrNameShowsItsBytesEscaped) {
     }
     ProcessRun cms = runProgram(CHECK_TOKENS_CMS, {input, missing, output});
     EXPECT_EQ(cms.standardError, "Checker failure: no answer file (" + dir.path("answer") + "\\xC3\\xA9\\x7F)\n");
+    // The contestant's missing output, as the library's streams tell it.
+    ProcessRun noOutput = runProgram(CHECK_TOKENS_CMS, {input, answer, missing});
+    EXPECT_EQ(noOutput.standardError,
+              "translate:wrong\nADMIN_MESSAGE: Presentation error: missing file " + dir.path("answer") + "\\xC3\\xA9\\x7F\n");
     // In Russian the name stands as its bytes, which the judge message shows as a screen does.
     ProcessRun russian = runProgram(QUIT_PROBE_KATTIS, {input, dir.path("answer\xE0"), dir.path("feedback")},
                                     {.standardInput = output.c_str()});
