@@ -72,19 +72,12 @@ void checkOrder(std::string_view name, bool inOrder) {
 
 namespace {
 
-using detail::Message;
-using detail::position;
-using checker::detail::consume;
+// The readers' shared parts (checker/detail/validate.h), and the stream's own.
+using namespace detail;
 using checker::detail::consumed;
+using checker::detail::consume;
 using checker::detail::look;
 using checker::detail::View;
-using detail::checkOrder;
-using detail::expected;
-using detail::gather;
-using detail::inToken;
-using detail::lookAhead;
-using detail::token;
-using detail::TokenRoom;
 
 
 

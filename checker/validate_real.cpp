@@ -10,15 +10,9 @@ namespace checker::validate {
 
 namespace {
 
-using detail::Message;
+// The readers' shared parts (checker/detail/validate.h), and the stream's own.
+using namespace detail;
 using checker::detail::consumed;
-using detail::checkOrder;
-using detail::expected;
-using detail::gather;
-using detail::inToken;
-using detail::lookAhead;
-using detail::token;
-using detail::TokenRoom;
 
 // A real in a canonical form: its significant digits, with no leading nor trailing zero,
 // and where the point stands among them (digits before it, negative when zeros follow
