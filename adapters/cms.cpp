@@ -12,8 +12,8 @@ using checker::quit;
 
 constexpr int evaluationError = 1;  // any code but 0
 
-constexpr checker::Cp866 usageInRussian{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
-constexpr Message usage{usageInRussian, "usage: checker <input file> <answer file> <output file>"};
+constexpr checker::Cp866 cmsUsageInRussian{"Вызов: checker <входной файл> <файл ответа> <выходной файл>"};
+constexpr Message cmsUsage{cmsUsageInRussian, "usage: checker <input file> <answer file> <output file>"};
 constexpr checker::Cp866 noMaximumInRussian{"Частичный балл, а наибольшее число баллов не задано"};
 constexpr Message noMaximum{noMaximumInRussian, "partial credit, and no maximum of points was set"};
 constexpr checker::Cp866 beyondMaximumInRussian{"Число баллов вне пределов от 0 до наибольшего"};
@@ -75,7 +75,7 @@ constexpr std::string_view adminPrefix = "ADMIN_MESSAGE: ";
 
 // CMS's verdicts, one row each: a failure is an evaluation error; accepted, rejected, or
 // a partial credit as its fraction of a full score.
-void report(const checker::Verdict& verdict) {
+void reportToCms(const checker::Verdict& verdict) {
     if (verdict.code == checkerFailure) evaluationErrorWith(verdict);
     if (verdict.code == checker::ok) tell(verdict, "translate:success", checker::makeText("1.0"));
     if (!checker::isPartialCredit(verdict.code)) tell(verdict, "translate:wrong", checker::makeText("0.0"));
@@ -88,7 +88,7 @@ void report(const checker::Verdict& verdict) {
 }  // namespace
 
 void cms::reportIn(Options chosen) {
-    checker::reportWith(report);
+    checker::reportWith(reportToCms);
     options = chosen;
     inEnglish = options.english;
     if (options.maxPoints < 0 || options.maxPoints > checker::MaxPoints) quit(checkerFailure, inLanguage(badMaximum));
@@ -97,7 +97,7 @@ void cms::reportIn(Options chosen) {
 void cms::run(int argc, char** argv, checker::CheckerRoutine routine, Options chosen) {
     platform::initialise(argc, argv);
     reportIn(chosen);
-    if (argc != 4) quit(checkerFailure, inLanguage(usage));
+    if (argc != 4) quit(checkerFailure, inLanguage(cmsUsage));
     requireAnswerFile(argv[2]);
     checker::runOver(argv[1], argv[3], argv[2], routine);
 }

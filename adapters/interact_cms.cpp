@@ -11,7 +11,7 @@ namespace {
 using checker::checkerFailure;
 using checker::quit;
 
-constexpr checker::Cp866 usage{"Вызов: manager <канал от решения> <канал к решению> < <входной файл>"};
+constexpr checker::Cp866 managerUsage{"Вызов: manager <канал от решения> <канал к решению> < <входной файл>"};
 constexpr checker::Cp866 manyProcesses{"Программа взаимодействия ведёт один процесс решения, а каналов больше двух"};
 constexpr checker::Cp866 noChannel{"Не открывается канал "};
 
@@ -29,7 +29,7 @@ void interact_cms::run(int argc, char** argv, checker::CheckerRoutine routine, c
     cms::reportIn(chosen);
     // CMS passes a pair of FIFOs for each process of the solution.
     if (argc > 3 && (argc - 1) % 2 == 0) quit(checkerFailure, manyProcesses);
-    if (argc != 3) quit(checkerFailure, usage);
+    if (argc != 3) quit(checkerFailure, managerUsage);
     using namespace checker;
     // The solution's sandbox opens its standard input, our `to_solution`, before its
     // standard output: opened the other way round, each side waits for the other.

@@ -22,7 +22,7 @@ using kattis_protocol::noFlags;
 using kattis_protocol::rejected;
 using kattis_protocol::unwritable;
 
-constexpr checker::Cp866 usage{
+constexpr checker::Cp866 interactorUsage{
     "Вызов: interactor <входной файл> <файл ответа> <папка отзыва>/ < <вывод решения> > <ввод решения>"};
 constexpr checker::Cp866 passWithRejection{"Файл nextpass.in при вердикте, отличном от принятого"};
 constexpr checker::Cp866 badPassFile{"Испорченный файл номера прохода pass.txt"};
@@ -35,7 +35,7 @@ struct FeedbackFiles {
     char pass[4096];  // the pass's number, kept by the library between passes
 } files;
 
-bool setFeedbackFolder(const char* folder) {
+bool setInteractorFeedbackFolder(const char* folder) {
     if (nameInFolder(files.judgeMessage, folder, "judgemessage.txt") && nameInFolder(files.score, folder, "score.txt") &&
         nameInFolder(files.nextPass, folder, "nextpass.in") && nameInFolder(files.pass, folder, "pass.txt"))
         return true;
@@ -75,7 +75,7 @@ std::int32_t keptPass() {
 // Kattis's verdicts, one row each, as the checkers' adapter: a failure is a judge error,
 // a partial credit is accepted with its points in score.txt; an accepted pass that asked
 // for another writes its input and the next pass's number.
-void report(const checker::Verdict& verdict) {
+void reportInteraction(const checker::Verdict& verdict) {
     using checker::detail::nextPass;
     if (verdict.code == checkerFailure) kattis_protocol::judgeErrorWith(verdict, files.judgeMessage, true);
     bool partial = checker::isPartialCredit(verdict.code);
@@ -96,9 +96,9 @@ void report(const checker::Verdict& verdict) {
 // The command line, the feedback folder and the passes, before any stream is opened.
 void startUp(int argc, char** argv, kattis::FlagReader flags) {
     platform::initialise(argc, argv);
-    checker::reportWith(report);
-    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, usage);
-    if (!setFeedbackFolder(argv[3])) quit(checkerFailure, inLanguage(longFolder));
+    checker::reportWith(reportInteraction);
+    if (argc < 4 || *argv[3] == '\0') quit(checkerFailure, interactorUsage);
+    if (!setInteractorFeedbackFolder(argv[3])) quit(checkerFailure, inLanguage(longFolder));
     if (argc > 4) {
         if (flags == nullptr) quit(checkerFailure, inLanguage(noFlags));
         flags(argc - 4, argv + 4);

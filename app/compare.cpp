@@ -13,7 +13,7 @@ std::int16_t answerCount;  // the integer after "YES" in the answer
 
 namespace {
 
-constexpr Cp866 insteadOf{"\" вместо \""};
+constexpr Cp866 insteadOfAnswer{"\" вместо \""};
 constexpr Cp866 tooFew{"Слишком мало!"};
 constexpr Cp866 tooMany{"Слишком много!"};
 
@@ -27,7 +27,7 @@ void compareAnswers() {
     if (!(outputLine == answerLine)) {
         Text comment = makeText("\"");
         append(comment, view(outputLine));
-        append(comment, insteadOf);
+        append(comment, insteadOfAnswer);
         append(comment, view(answerLine));
         append(comment, "\"");
         quit(wrongAnswer, comment);

@@ -10,9 +10,9 @@
 namespace checker {
 namespace {
 
-constexpr std::string_view synopsis = " <input file> <answer file> [<result file>]";
-constexpr Cp866 usageSentence{"Тестирующая программа должна вызываться со следующими параметрами:"};
-constexpr Cp866 noVerdict{"Программа проверки завершилась без вердикта"};
+constexpr std::string_view interactorSynopsis = " <input file> <answer file> [<result file>]";
+constexpr Cp866 interactorUsage{"Тестирующая программа должна вызываться со следующими параметрами:"};
+constexpr Cp866 interactorNoVerdict{"Программа проверки завершилась без вердикта"};
 constexpr Cp866 notInteractive{"Запись решению в запуске без взаимодействия"};
 constexpr Cp866 noPasses{"Следующий проход в протоколе без проходов"};
 constexpr Cp866 badDecimals{"Число знаков после точки вне пределов от 0 до 30: "};
@@ -173,14 +173,14 @@ std::size_t fixedDecimal(double value, int decimals, char* to) {
     return length + places;
 }
 
-[[noreturn]] void usageFailure() {
+[[noreturn]] void interactorUsageFailure() {
     std::string_view path = platform::shownName(platform::argument(0));
     std::size_t separator = path.find_last_of("\\/");
     if (separator != std::string_view::npos) path.remove_prefix(separator + 1);
-    Text comment = makeText(usageSentence);
+    Text comment = makeText(interactorUsage);
     append(comment, "\r\n");
     append(comment, path);
-    append(comment, synopsis);
+    append(comment, interactorSynopsis);
     quit(checkerFailure, comment);
 }
 
@@ -257,13 +257,13 @@ void openToSolution(SolutionStream& stream, platform::File file) {
 
 void runInteraction(CheckerRoutine routine) {
     routine();
-    quit(checkerFailure, noVerdict);
+    quit(checkerFailure, interactorNoVerdict);
 }
 
 void runInteractor(int argc, char** argv, CheckerRoutine routine) {
     platform::initialise(argc, argv);
     int count = platform::argumentCount();
-    if (count != 2 && count != 3) usageFailure();
+    if (count != 2 && count != 3) interactorUsageFailure();
     resultFileName = count == 3 ? platform::argument(3) : nullptr;
     open(inputStream, platform::argument(1), input);
     openPipe(outputStream, platform::standardInputFile(), "stdin", output, true);

@@ -8,7 +8,7 @@ namespace checker {
 namespace {
 
 constexpr Cp866 noReal{"Неожиданный конец файла, ожидалось вещественное число"};
-constexpr Cp866 insteadOf{"Вместо \""};
+constexpr Cp866 insteadOfReal{"Вместо \""};
 constexpr Cp866 realExpected{"\" ожидалось вещественное число"};
 
 // Where in the syntax the next byte stands. A token is a number when its scan ends in one
@@ -275,7 +275,7 @@ double readReal(CheckedStream& stream) {
     }
     double value;
     if (!finishReal(scan, value)) {
-        Text message = makeText(insteadOf);
+        Text message = makeText(insteadOfReal);
         append(message, view(head));
         append(message, realExpected);
         streamError(stream, presentationError, view(message));

@@ -15,6 +15,9 @@
 # contestant the verdict and comment instead of CMS's own message. Every program is one
 # statically linked file, as judging systems run it in a sandbox with nothing beside it.
 
+# Each program's single source (sources/<name>.cpp in the build).
+include(${CMAKE_CURRENT_LIST_DIR}/single-source.cmake)
+
 # Whether this build is sanitized: a sanitizer's runtime is shared only, so a sanitized
 # build links nothing statically, and a count of heap allocations means nothing in it.
 if(NOT DEFINED CHECKER_SANITIZED)
@@ -55,6 +58,7 @@ int main(int argc, char** argv) { @start@; }
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${library})
   checker_link_program(${target})
+  checker_single_source(${target})
 endfunction()
 
 # Ready to register: after each build of `program`, a Kattis form, <build>/kattis/<name>/
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
   add_executable(${target} ${main} ${_checker_ready_sources})
   target_link_libraries(${target} PRIVATE ${library})
   checker_link_program(${target})
+  checker_single_source(${target})
 endfunction()
 
 function(checker_add_comparison name kind)

@@ -91,6 +91,17 @@ if(TARGET checker::adapters)
             COMPONENT programs)
   endforeach()
 endif()
+# Each installed program's single source, under share/answer-checker/sources, for a package
+# that a judging tool builds itself.
+set(checker_installed_sources check check-tokens check-lines)
+if(TARGET checker::adapters)
+  list(APPEND checker_installed_sources check-kattis check-cms check-tokens-kattis check-tokens-cms check-lines-kattis
+       check-lines-cms)
+endif()
+list(TRANSFORM checker_installed_sources PREPEND ${PROJECT_BINARY_DIR}/sources/)
+list(TRANSFORM checker_installed_sources APPEND .cpp)
+install(FILES ${checker_installed_sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/answer-checker/sources
+        COMPONENT programs)
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
 install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
         COMPONENT development)
@@ -99,7 +110,7 @@ configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}
                               INSTALL_DESTINATION ${checker_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
-              cmake/checker-functions.cmake
+              cmake/checker-functions.cmake cmake/single-source.cmake cmake/single-source-write.cmake
         DESTINATION ${checker_package_dir} COMPONENT development)
 # Validators: their header, the script of checker_add_validator_tests' cases beside the
 # functions, and the merge of their reports.

@@ -43,7 +43,12 @@ expect_contents "$programs" \
   ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
   ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
   ./usr/share/answer-checker/domjudge/check-lines.zip \
-  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz
+  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz ./usr/bin/validate-report \
+  ./usr/share/answer-checker/sources/check.cpp ./usr/share/answer-checker/sources/check-kattis.cpp \
+  ./usr/share/answer-checker/sources/check-cms.cpp ./usr/share/answer-checker/sources/check-tokens.cpp \
+  ./usr/share/answer-checker/sources/check-tokens-kattis.cpp ./usr/share/answer-checker/sources/check-tokens-cms.cpp \
+  ./usr/share/answer-checker/sources/check-lines.cpp ./usr/share/answer-checker/sources/check-lines-kattis.cpp \
+  ./usr/share/answer-checker/sources/check-lines-cms.cpp
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
   ./usr/include/checker/adapters/interact_cms.h ./usr/include/checker/adapters/interact_kattis.h \
@@ -60,6 +65,8 @@ expect_contents "$development" \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \
   ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/single-source.cmake ./usr/lib/cmake/checker/single-source-write.cmake \
+  ./usr/include/checker/checker/validate.h ./usr/lib/cmake/checker/validator-case.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
   ./usr/lib/cmake/checker/checkerTargets.cmake \
   ./usr/lib/libchecker.a ./usr/lib/libchecker_adapters.a ./usr/lib/libchecker_platform.a

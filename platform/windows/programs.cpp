@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
+HANDLE pipeHandleOf(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
 
 // The command line of `arguments`, quoted as the C runtime divides it again: a blank or a
 // quote makes an argument quoted, backslashes before a quote are doubled.
@@ -90,13 +90,13 @@ bool startProgram(Program& program, const char* const* arguments, File input, Fi
     static wchar_t line[32768];
     if (!commandLine(arguments, line, sizeof line / sizeof line[0])) return false;
     HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    HANDLE handed[] = {handleOf(input), handleOf(output), error};
+    HANDLE handed[] = {pipeHandleOf(input), pipeHandleOf(output), error};
     for (HANDLE h : handed) inherit(h, true);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = handleOf(input);
-    startup.hStdOutput = handleOf(output);
+    startup.hStdInput = pipeHandleOf(input);
+    startup.hStdOutput = pipeHandleOf(output);
     startup.hStdError = error;
     PROCESS_INFORMATION started{};
     bool ok = ::CreateProcessW(nullptr, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started) != 0;
@@ -122,7 +122,7 @@ void waitForAny(Program* programs, bool* running, Ending* found, int count, cons
         for (int j = 0; j < fileCount; ++j) {
             DWORD available = 0;
             // A pipe with bytes, or whose writer has gone (its end), can be read at once.
-            if (!::PeekNamedPipe(handleOf(files[j]), nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+            if (!::PeekNamedPipe(pipeHandleOf(files[j]), nullptr, 0, nullptr, &available, nullptr) || available > 0) {
                 ready[j] = true;
                 any = true;
             }

@@ -20,7 +20,7 @@ import sys
 cmake, build, work, bindir, mandir, datadir, gzipped = sys.argv[1:8]
 
 PROGRAMS = ["check", "check-kattis", "check-cms", "check-tokens", "check-tokens-kattis", "check-tokens-cms",
-            "check-lines", "check-lines-kattis", "check-lines-cms", "run-interactor"]
+            "check-lines", "check-lines-kattis", "check-lines-cms", "run-interactor", "validate-report"]
 PAGES = ["check", "check-tokens", "check-lines", "run-interactor"]
 REGISTERED = ["check", "check-tokens", "check-lines"]
 
@@ -59,6 +59,9 @@ def main():
     for name in REGISTERED:
         want |= {os.path.join(registration, "kattis", name, f) for f in ("run", "build")}
         want.add(os.path.join(registration, "domjudge", name + ".zip"))
+    # Each program of a checker as the one source a judging tool compiles, the build's own.
+    sources = [p for p in PROGRAMS if p.startswith("check")]
+    want |= {os.path.join(registration, "sources", p + ".cpp") for p in sources}
     got = set()
     for folder in (bindir, os.path.join(mandir, "man1"), registration):
         got |= {os.path.join(folder, f) for f in files_below(os.path.join(stage, folder))}
@@ -86,6 +89,10 @@ def main():
                                os.path.join(stage, registration, "domjudge", name + ".zip"))):
             if os.path.isfile(placed) and not same_bytes(built, placed):
                 fail(f"{os.path.relpath(placed, stage)} is not the build's {os.path.relpath(built, build)}")
+    for name in sources:
+        placed = os.path.join(stage, registration, "sources", name + ".cpp")
+        if os.path.isfile(placed) and not same_bytes(os.path.join(build, "sources", name + ".cpp"), placed):
+            fail(f"sources/{name}.cpp is not the build's")
     for name in PAGES:
         path = os.path.join(stage, mandir, "man1", page.format(name))
         if not os.path.isfile(path):
