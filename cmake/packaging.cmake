@@ -80,12 +80,12 @@ foreach(page check-tokens check-lines)
     install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
   endif()
 endforeach()
-# Every Kattis form ready to register: its problem-package folder (`run` and `build`) and
+# Every Kattis form ready to register: its problem-package folder (its single source) and
 # its DOMjudge zip, under share/answer-checker.
 if(TARGET checker::adapters)
   set(checker_registration_dir ${CMAKE_INSTALL_DATADIR}/answer-checker)
   foreach(name check check-tokens check-lines)
-    install(PROGRAMS ${PROJECT_BINARY_DIR}/kattis/${name}/run ${PROJECT_BINARY_DIR}/kattis/${name}/build
+    install(FILES ${PROJECT_BINARY_DIR}/kattis/${name}/${name}.cpp
             DESTINATION ${checker_registration_dir}/kattis/${name} COMPONENT programs)
     install(FILES ${PROJECT_BINARY_DIR}/domjudge/${name}.zip DESTINATION ${checker_registration_dir}/domjudge
             COMPONENT programs)

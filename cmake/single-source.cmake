@@ -24,6 +24,44 @@ function(checker_single_source target)
   endif()
 endfunction()
 
+#   checker_single_registration(<name> <program> [ZIP])
+#
+# makes <build>/kattis/<name>/ hold <program>'s single source alone, as <name>.cpp, and with
+# ZIP <build>/domjudge/<name>.zip hold the same file.
+function(checker_single_registration name program)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "ZIP" "" "")
+  set_property(GLOBAL APPEND PROPERTY checker_single_registrations "${name}|${program}|${arg_ZIP}")
+endfunction()
+
+# The registration folders and zips of `checker_single_registrations`; appends their files
+# to `outputs`.
+function(_checker_single_registrations)
+  get_property(registrations GLOBAL PROPERTY checker_single_registrations)
+  foreach(registration IN LISTS registrations)
+    string(REPLACE "|" ";" fields "${registration}")
+    list(GET fields 0 name)
+    list(GET fields 1 program)
+    list(GET fields 2 zip)
+    set(folder ${PROJECT_BINARY_DIR}/kattis/${name})
+    set(source ${PROJECT_BINARY_DIR}/sources/${program}.cpp)
+    file(MAKE_DIRECTORY ${folder} ${PROJECT_BINARY_DIR}/domjudge)
+    # A folder of an older build may still hold a built program: the source stands alone.
+    set(commands COMMAND ${CMAKE_COMMAND} -E rm -f ${folder}/run ${folder}/build
+                 COMMAND ${CMAKE_COMMAND} -E copy ${source} ${folder}/${name}.cpp)
+    set(files ${folder}/${name}.cpp)
+    if(zip)
+      set(archive ${PROJECT_BINARY_DIR}/domjudge/${name}.zip)
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E rm -f ${archive}
+           COMMAND ${CMAKE_COMMAND} -E chdir ${folder} ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip ${name}.cpp)
+      list(APPEND files ${archive})
+    endif()
+    add_custom_command(OUTPUT ${files} ${commands} DEPENDS ${source}
+      COMMENT "Registering sources/${program}.cpp as kattis/${name}" VERBATIM)
+    list(APPEND outputs ${files})
+  endforeach()
+  set(outputs ${outputs} PARENT_SCOPE)
+endfunction()
+
 # The targets whose sources make up `target`: itself, and what it links, depth first, each
 # object library whose objects a library takes as its own too.
 function(_checker_single_targets target result)
@@ -96,5 +134,6 @@ ${units}")
       VERBATIM)
     list(APPEND outputs ${output})
   endforeach()
+  _checker_single_registrations()
   add_custom_target(single_sources ALL DEPENDS ${outputs})
 endfunction()

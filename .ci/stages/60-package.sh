@@ -38,9 +38,8 @@ expect_contents "$programs" \
   ./usr/bin/check-tokens ./usr/bin/check-tokens-kattis ./usr/bin/check-tokens-cms \
   ./usr/bin/check-lines ./usr/bin/check-lines-kattis ./usr/bin/check-lines-cms \
   ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz \
-  ./usr/share/answer-checker/kattis/check/run ./usr/share/answer-checker/kattis/check/build \
-  ./usr/share/answer-checker/kattis/check-tokens/run ./usr/share/answer-checker/kattis/check-tokens/build \
-  ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
+  ./usr/share/answer-checker/kattis/check/check.cpp ./usr/share/answer-checker/kattis/check-tokens/check-tokens.cpp \
+  ./usr/share/answer-checker/kattis/check-lines/check-lines.cpp \
   ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
   ./usr/share/answer-checker/domjudge/check-lines.zip \
   ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz ./usr/bin/validate-report \

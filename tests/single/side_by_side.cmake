@@ -6,6 +6,7 @@
 # A report's keys name the column of each check as its compiler counts it (GCC and Clang
 # count from different tokens of the call): with OTHER_COMPILER the columns are left out.
 
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -30,9 +31,11 @@ function(run_one prefix program file)
   set(${prefix}_report "${content}" PARENT_SCOPE)
 endfunction()
 
+set(verdicts "")   # the built validators' exit codes, so that a run that never starts shows
 macro(compare what built single file)
   run_one(built ${built} ${file} ${ARGN})
   run_one(single ${single} ${file} ${ARGN})
+  list(APPEND verdicts "${built_result}")
   foreach(part result output error report)
     if(NOT built_${part} STREQUAL single_${part})
       string(APPEND failures
@@ -53,15 +56,24 @@ file(WRITE ${WORK}/bytes "3 2\n1 2 5\n\t2 3 ~\n")
 list(SORT inputs)
 foreach(input IN LISTS inputs ITEMS ${WORK}/empty ${WORK}/noise ${WORK}/bytes)
   compare(input ${BUILT} ${SINGLE} ${input})
-  compare(input ${BUILT} ${SINGLE} ${input} --max-n 3)
+  # Under an emulator, where a run costs a start of it, the bare runs alone.
+  if(NOT EMULATOR)
+    compare(input ${BUILT} ${SINGLE} ${input} --max-n 3)
+  endif()
 endforeach()
 list(SORT answers)
 foreach(answer IN LISTS answers)
   string(REGEX REPLACE "[.]ans$" ".in" input "${answer}")
   compare(answer ${BUILT_ANSWER} ${SINGLE_ANSWER} ${answer} ${input})
-  compare(answer ${BUILT_ANSWER} ${SINGLE_ANSWER} ${WORK}/noise ${input})
+  if(NOT EMULATOR)
+    compare(answer ${BUILT_ANSWER} ${SINGLE_ANSWER} ${WORK}/noise ${input})
+  endif()
 endforeach()
 
+if(NOT "42" IN_LIST verdicts OR NOT "43" IN_LIST verdicts)
+  list(REMOVE_DUPLICATES verdicts)
+  string(APPEND failures "the built validators never both accepted and rejected (exits ${verdicts})\n")
+endif()
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()
