@@ -15,7 +15,7 @@ using checker::inLanguage;
 using checker::Message;
 using checker::quit;
 
-namespace facts = protocol::cms;
+namespace cmsFacts = protocol::cms;
 
 constexpr checker::Bilingual usage{"Вызов: checker <входной файл> <файл ответа> <выходной файл>",
                                    "usage: checker <input file> <answer file> <output file>"};
@@ -43,13 +43,13 @@ cms::Options options;
     Utf8 message = describe(verdict, messageForm);
     message.add("\n");
     platform::writeStandard(platform::StandardStream::error, message.view());
-    platform::exitProcess(facts::evaluationFailure);
+    platform::exitProcess(cmsFacts::evaluationFailure);
 }
 
 // points / options.maxPoints in decimal, rounded to 9 places, without trailing zeros.
 // A maximum of at most 121 keeps any fraction below 1 from rounding up to 1.
 checker::Text fraction(int points) {
-    checker::Text score = checker::makeText(points == options.maxPoints ? facts::fullOutcome : "0.");
+    checker::Text score = checker::makeText(points == options.maxPoints ? cmsFacts::fullOutcome : "0.");
     if (points == options.maxPoints) return score;
     long long billionths = (points * 2'000'000'000LL + options.maxPoints) / (2LL * options.maxPoints);
     char digits[9];
@@ -71,25 +71,25 @@ checker::Text fraction(int points) {
     else
         message.add(standard);
     message.add("\n");
-    message.add(facts::adminPrefix);
+    message.add(cmsFacts::adminPrefix);
     message.add(admin.view());
     message.add("\n");
     checker::append(score, "\n");
     bool told = platform::writeStandard(platform::StandardStream::output, checker::view(score)) &&
                 platform::writeStandard(platform::StandardStream::error, message.view());
-    platform::exitProcess(told ? 0 : facts::evaluationFailure);
+    platform::exitProcess(told ? 0 : cmsFacts::evaluationFailure);
 }
 
 // CMS's verdicts, one row each: a failure is an evaluation error; accepted, rejected, or
 // a partial credit as its fraction of a full score.
 void report(const checker::Verdict& verdict) {
     if (verdict.code == checkerFailure) evaluationErrorWith(verdict);
-    if (verdict.code == checker::ok) tell(verdict, facts::success, checker::makeText(facts::fullOutcome));
-    if (!checker::isPartialCredit(verdict.code)) tell(verdict, facts::wrong, checker::makeText(facts::noOutcome));
+    if (verdict.code == checker::ok) tell(verdict, cmsFacts::success, checker::makeText(cmsFacts::fullOutcome));
+    if (!checker::isPartialCredit(verdict.code)) tell(verdict, cmsFacts::wrong, checker::makeText(cmsFacts::noOutcome));
     int points = checker::pointsOf(verdict.code);
     if (options.maxPoints == 0) quit(checkerFailure, inLanguage(noMaximum));
     if (points < 0 || points > options.maxPoints) quit(checkerFailure, inLanguage(beyondMaximum));
-    tell(verdict, facts::partial, fraction(points));
+    tell(verdict, cmsFacts::partial, fraction(points));
 }
 
 // The options built into the program, checked once the report can speak of them.

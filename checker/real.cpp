@@ -9,13 +9,13 @@ namespace checker {
 namespace {
 
 constexpr Cp866 noReal{"Неожиданный конец файла, ожидалось вещественное число"};
-constexpr Cp866 insteadOf{"Вместо \""};
+constexpr Cp866 insteadOfReal{"Вместо \""};
 constexpr Cp866 realExpected{"\" ожидалось вещественное число"};
 
 // Where in the syntax the next byte stands. A token is a number when its scan ends in one
 // of the states from `zero` on, except `hexStart` and `failed`.
 enum State : std::uint8_t {
-    start,            // nothing yet
+    atStart,          // nothing yet
     sign,             // after the sign
     point,            // after a point with no digit before it: a digit must follow
     zero,             // a first digit 0, which an x may follow
@@ -67,7 +67,7 @@ inline State step(RealScan& scan, State s, unsigned char c) {
     const auto digit = static_cast<unsigned>(c - '0');  // the value, when it is a digit
     const unsigned char folded = foldCase(c);
     switch (s) {
-    case start:
+    case atStart:
         if (c == '+' || c == '-') {
             scan.negative = c == '-';
             return sign;
@@ -209,7 +209,7 @@ double magnitudeOf(const RealScan& scan, std::int64_t power) {
 }  // namespace
 
 void startReal(RealScan& scan) {
-    scan.state = start;
+    scan.state = atStart;
     scan.negative = false;
     scan.hex = false;
     scan.sticky = false;
@@ -266,7 +266,7 @@ double readReal(CheckedStream& stream) {
     }
     double value;
     if (!finishReal(scan, value)) {
-        Text message = makeText(insteadOf);
+        Text message = makeText(insteadOfReal);
         append(message, view(head));
         append(message, realExpected);
         streamError(stream, presentationError, view(message));

@@ -15,6 +15,9 @@
 # contestant the verdict and comment instead of CMS's own message. Every program is one
 # statically linked file, as judging systems run it in a sandbox with nothing beside it.
 
+# Each program's single source (sources/<name>.cpp in the build).
+include(${CMAKE_CURRENT_LIST_DIR}/single-source.cmake)
+
 # Whether this build is sanitized: a sanitizer's runtime is shared only, so a sanitized
 # build links nothing statically, and a count of heap allocations means nothing in it.
 if(NOT DEFINED CHECKER_SANITIZED)
@@ -63,13 +66,22 @@ int main(int argc, char** argv) {
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} ${library})
   checker_link_program(${target})
+  checker_single_source(${target})
 endfunction()
 
-# Ready to register: after each build of `program`, a Kattis form, <build>/kattis/<name>/
-# holds it as `run` beside an executable `build` that does nothing, since problem package
-# tools take a folder as a program only when it holds such a `build`, and <build>/domjudge/<name>.zip holds the same two files for DOMjudge's
-# executables: "compare" for a checker, "run" for an interactor. The zip keeps the files' modes, so both are executable when unpacked.
+# Ready to register: a Kattis form `program` as <build>/kattis/<name>/, a folder that the
+# problem package tools take as a program, and <build>/domjudge/<name>.zip, the same files
+# for DOMjudge's executables: "compare" for a checker, "run" for an interactor. In a build
+# of the library's tree the folder holds the program's single source, <name>.cpp, which each
+# tool compiles with its own command. Against an installed library, which has no sources,
+# it holds the program as `run` after each build, beside an executable `build` that does
+# nothing, since the tools take a folder as a program only when it holds such a `build`;
+# the zip keeps the files' modes, so both are executable when unpacked.
 function(checker_add_registration name program)
+  if(TARGET checker_objects)
+    checker_single_registration(${name} ${program} ZIP)
+    return()
+  endif()
   set(folder ${PROJECT_BINARY_DIR}/kattis/${name})
   set(zip ${PROJECT_BINARY_DIR}/domjudge/${name}.zip)
   file(CONFIGURE OUTPUT ${folder}/build CONTENT [[
@@ -294,9 +306,10 @@ endfunction()
 #
 # make <name>, run as `<name> [arguments] < test.in` or `<name> test.in [arguments] <
 # test.ans`: 42 valid, 43 invalid, 1 a fault of the validator. ROUTINE takes a
-# `const checker::validate::Arguments&`. Beside the program, <build>/kattis/<name>/ holds it
-# as `run` with an empty `build`, a folder ready for input_validators/ or
-# answer_validators/.
+# `const checker::validate::Arguments&`. Beside the program, <build>/kattis/<name>/ is a
+# folder ready for input_validators/ or answer_validators/: the program's single source
+# (checker_add_registration), or against an installed library the program as `run` with
+# an empty `build`.
 function(_checker_add_validator name run)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "ROUTINE;HEADER" "SOURCES")
   if(NOT arg_ROUTINE OR NOT arg_HEADER OR NOT arg_SOURCES)
@@ -307,6 +320,10 @@ function(_checker_add_validator name run)
   endif()
   _checker_add_program(${name} checker/validate.h "checker::validate::${run}(argc, argv, ${arg_ROUTINE})"
     ${arg_HEADER} checker::checker SOURCES ${arg_SOURCES})
+  if(TARGET checker_objects)
+    checker_single_registration(${name} ${name})
+    return()
+  endif()
   set(folder ${PROJECT_BINARY_DIR}/kattis/${name})
   file(CONFIGURE OUTPUT ${folder}/build CONTENT [[
 #!/bin/sh

@@ -84,17 +84,28 @@ foreach(page check-tokens check-lines)
     install(FILES ready/check-tokens.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME ${page}.1 COMPONENT programs)
   endif()
 endforeach()
-# Every Kattis form ready to register: its problem-package folder (`run` and `build`) and
+# Every Kattis form ready to register: its problem-package folder (its single source) and
 # its DOMjudge zip, under share/answer-checker.
 if(TARGET checker::adapters)
   set(checker_registration_dir ${CMAKE_INSTALL_DATADIR}/answer-checker)
   foreach(name check check-tokens check-lines)
-    install(PROGRAMS ${PROJECT_BINARY_DIR}/kattis/${name}/run ${PROJECT_BINARY_DIR}/kattis/${name}/build
+    install(FILES ${PROJECT_BINARY_DIR}/kattis/${name}/${name}.cpp
             DESTINATION ${checker_registration_dir}/kattis/${name} COMPONENT programs)
     install(FILES ${PROJECT_BINARY_DIR}/domjudge/${name}.zip DESTINATION ${checker_registration_dir}/domjudge
             COMPONENT programs)
   endforeach()
 endif()
+# Each installed program's single source, under share/answer-checker/sources, for a package
+# that a judging tool builds itself.
+set(checker_installed_sources check check-tokens check-lines)
+if(TARGET checker::adapters)
+  list(APPEND checker_installed_sources check-kattis check-cms check-tokens-kattis check-tokens-cms check-lines-kattis
+       check-lines-cms)
+endif()
+list(TRANSFORM checker_installed_sources PREPEND ${PROJECT_BINARY_DIR}/sources/)
+list(TRANSFORM checker_installed_sources APPEND .cpp)
+install(FILES ${checker_installed_sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/answer-checker/sources
+        COMPONENT programs)
 install(FILES ready/ready.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/checker/ready COMPONENT development)
 install(FILES ready/routines.cpp ready/describe.cpp ready/flags.cpp DESTINATION ${checker_package_dir}/ready
         COMPONENT development)
@@ -103,7 +114,7 @@ configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}
                               INSTALL_DESTINATION ${checker_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
-              cmake/checker-functions.cmake
+              cmake/checker-functions.cmake cmake/single-source.cmake cmake/single-source-write.cmake
         DESTINATION ${checker_package_dir} COMPONENT development)
 # Validators: their header, the script of checker_add_validator_tests' cases beside the
 # functions, and the merge of their reports.

@@ -38,12 +38,16 @@ expect_contents "$programs" \
   ./usr/bin/check-tokens ./usr/bin/check-tokens-kattis ./usr/bin/check-tokens-cms \
   ./usr/bin/check-lines ./usr/bin/check-lines-kattis ./usr/bin/check-lines-cms \
   ./usr/share/man/man1/check-tokens.1.gz ./usr/share/man/man1/check-lines.1.gz \
-  ./usr/share/answer-checker/kattis/check/run ./usr/share/answer-checker/kattis/check/build \
-  ./usr/share/answer-checker/kattis/check-tokens/run ./usr/share/answer-checker/kattis/check-tokens/build \
-  ./usr/share/answer-checker/kattis/check-lines/run ./usr/share/answer-checker/kattis/check-lines/build \
+  ./usr/share/answer-checker/kattis/check/check.cpp ./usr/share/answer-checker/kattis/check-tokens/check-tokens.cpp \
+  ./usr/share/answer-checker/kattis/check-lines/check-lines.cpp \
   ./usr/share/answer-checker/domjudge/check.zip ./usr/share/answer-checker/domjudge/check-tokens.zip \
   ./usr/share/answer-checker/domjudge/check-lines.zip \
-  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz ./usr/bin/validate-report
+  ./usr/bin/run-interactor ./usr/share/man/man1/run-interactor.1.gz ./usr/bin/validate-report \
+  ./usr/share/answer-checker/sources/check.cpp ./usr/share/answer-checker/sources/check-kattis.cpp \
+  ./usr/share/answer-checker/sources/check-cms.cpp ./usr/share/answer-checker/sources/check-tokens.cpp \
+  ./usr/share/answer-checker/sources/check-tokens-kattis.cpp ./usr/share/answer-checker/sources/check-tokens-cms.cpp \
+  ./usr/share/answer-checker/sources/check-lines.cpp ./usr/share/answer-checker/sources/check-lines-kattis.cpp \
+  ./usr/share/answer-checker/sources/check-lines-cms.cpp
 expect_contents "$development" \
   ./usr/include/checker/adapters/cms.h ./usr/include/checker/adapters/kattis.h \
   ./usr/include/checker/adapters/protocol.h \
@@ -63,7 +67,9 @@ expect_contents "$development" \
   ./usr/include/checker/platform/read_block.h \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \
-  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/validator-case.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/single-source.cmake ./usr/lib/cmake/checker/single-source-write.cmake \
+  ./usr/lib/cmake/checker/validator-case.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
   ./usr/lib/cmake/checker/checkerTargets.cmake \
   ./usr/lib/libchecker.a ./usr/lib/libchecker_adapters.a ./usr/lib/libchecker_platform.a

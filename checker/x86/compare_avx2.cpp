@@ -13,7 +13,7 @@
 namespace checker::x86 {
 namespace {
 
-CHECKER_AVX2 inline __m256i load(const unsigned char* from) {
+CHECKER_AVX2 inline __m256i loadWide(const unsigned char* from) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
 }
 
@@ -56,13 +56,13 @@ CHECKER_AVX2 std::size_t lastBound(const unsigned char* from, std::size_t count,
     std::size_t k = count;
     for (; k >= 33; k -= 32) {
         // The 33 bytes before k, as the 32 at k - 32 and the byte before each of them.
-        const __m256i bytes = load(from + k - 32);
+        const __m256i bytes = loadWide(from + k - 32);
         if (lines) {
             std::uint32_t lf = lineFeedBits(bytes);
             if (lf != 0) return k - 32 + (31u - static_cast<unsigned>(__builtin_clz(lf))) + 1;
             continue;
         }
-        std::uint32_t white = whitespaceBits(bytes), before = whitespaceBits(load(from + k - 33));
+        std::uint32_t white = whitespaceBits(bytes), before = whitespaceBits(loadWide(from + k - 33));
         std::uint32_t bounds = white & ~before;
         if (bounds != 0) return k - 32 + (31u - static_cast<unsigned>(__builtin_clz(bounds)));
     }
@@ -83,7 +83,7 @@ CHECKER_AVX2 detail::Stretch countStretchAvx2(const unsigned char* from, std::si
     std::uint32_t before = 1;  // whether the byte before the block is whitespace
     std::size_t n = 0;
     for (; n + 32 <= stretch.last; n += 32) {
-        const __m256i bytes = load(from + n);
+        const __m256i bytes = loadWide(from + n);
         stretch.lineEnds += static_cast<unsigned>(__builtin_popcount(lineFeedBits(bytes)));
         if (lines) continue;
         std::uint32_t white = whitespaceBits(bytes);
@@ -105,7 +105,7 @@ CHECKER_AVX2 std::size_t alikeLengthAvx2(const unsigned char* a, const unsigned 
                                          detail::Spaces spaces) {
     std::size_t n = 0;
     for (; n + 32 <= count; n += 32) {
-        __m256i x = load(a + n), y = load(b + n);
+        __m256i x = loadWide(a + n), y = loadWide(b + n);
         auto alike = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, y)));
         if (alike == 0xFFFFFFFFu) continue;
         if (spaces != detail::Spaces::same) {
@@ -128,7 +128,7 @@ CHECKER_AVX2 std::size_t sameTokenLengthAvx2(const unsigned char* a, const unsig
     const __m256i blank = _mm256_set1_epi8(' ');
     std::size_t n = 0;
     for (; n + 64 <= count; n += 64) {
-        __m256i x0 = load(a + n), y0 = load(b + n), x1 = load(a + n + 32), y1 = load(b + n + 32);
+        __m256i x0 = loadWide(a + n), y0 = loadWide(b + n), x1 = loadWide(a + n + 32), y1 = loadWide(b + n + 32);
         __m256i plain0 = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(x0, blank), x0), _mm256_cmpeq_epi8(x0, y0));
         __m256i plain1 = _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(x1, blank), x1), _mm256_cmpeq_epi8(x1, y1));
         __m256i both = _mm256_and_si256(plain0, plain1);
@@ -160,17 +160,17 @@ namespace checker::x86 {
 namespace {
 
 struct Avx2Steps {
-    [[gnu::always_inline]] static std::uint32_t spaces(const unsigned char* p) { return whitespaceBits(load(p)); }
-    [[gnu::always_inline]] static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(a), load(b))));
+    static std::uint32_t spaces(const unsigned char* p) { return whitespaceBits(loadWide(p)); }
+    static std::uint32_t equal(const unsigned char* a, const unsigned char* b) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(loadWide(a), loadWide(b))));
     }
-    [[gnu::always_inline]] static std::uint32_t folded(const unsigned char* a, const unsigned char* b) {
+    static std::uint32_t folded(const unsigned char* a, const unsigned char* b) {
         return static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(foldLetters(load(a)), foldLetters(load(b)))));
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(foldLetters(loadWide(a)), foldLetters(loadWide(b)))));
     }
-    [[gnu::always_inline]] static std::uint32_t digits(const unsigned char* p) {
+    static std::uint32_t digits(const unsigned char* p) {
         static_assert(Digits == charRange('0', '9'));
-        __m256i offsets = _mm256_sub_epi8(load(p), _mm256_set1_epi8('0'));
+        __m256i offsets = _mm256_sub_epi8(loadWide(p), _mm256_set1_epi8('0'));
         return static_cast<std::uint32_t>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(offsets, _mm256_set1_epi8(9)), offsets)));
     }
@@ -178,7 +178,7 @@ struct Avx2Steps {
 
 }  // namespace
 
-detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detail::PairRules& rules) {
+[[gnu::flatten]] detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detail::PairRules& rules) {
     return takePairs<Avx2Steps>(out, ans, rules);
 }
 
@@ -188,3 +188,5 @@ detail::PairsTaken takePairsAvx2(detail::View out, detail::View ans, const detai
 #else
 #pragma GCC pop_options
 #endif
+// The attribute is this file's own: a file read after it in one unit defines its own.
+#undef CHECKER_AVX2

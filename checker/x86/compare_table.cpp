@@ -28,7 +28,7 @@ void addVectorKernels(detail::CompareKernels& table) {
 }
 
 // The vector kernels that the processor runs, fastest first, then the plain ones.
-void fillKernels() {
+void fillCompareKernels() {
     detail::CompareKernels table{};
     addVectorKernels(table);
     detail::append(table.runLengths, detail::runLengthPlain);
@@ -41,33 +41,33 @@ void fillKernels() {
 }
 
 std::size_t runOnFirstCall(const unsigned char* from, std::size_t count, bool space) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.runLengths[0](from, count, space);
 }
 
 std::size_t differOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.differs[0](a, b, count, exact);
 }
 
 detail::Stretch stretchOnFirstCall(const unsigned char* from, std::size_t count, bool lines) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.stretches[0](from, count, lines);
 }
 
 std::size_t alikeOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact,
                              detail::Spaces spaces) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.alikes[0](a, b, count, exact, spaces);
 }
 
 std::size_t sameTokenOnFirstCall(const unsigned char* a, const unsigned char* b, std::size_t count, bool exact) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.sameTokens[0](a, b, count, exact);
 }
 
 detail::PairsTaken pairsOnFirstCall(detail::View out, detail::View ans, const detail::PairRules& rules) {
-    fillKernels();
+    fillCompareKernels();
     return detail::compareKernels.pairs[0](out, ans, rules);
 }
 
@@ -78,7 +78,7 @@ constinit detail::CompareKernels detail::compareKernels{{runOnFirstCall},      {
                                                         {sameTokenOnFirstCall}, {pairsOnFirstCall}};
 
 const detail::CompareKernels& detail::filledCompareKernels() {
-    if (compareKernels.runLengths[0] == runOnFirstCall) fillKernels();
+    if (compareKernels.runLengths[0] == runOnFirstCall) fillCompareKernels();
     return compareKernels;
 }
 

@@ -152,3 +152,5 @@ CHECKER_AVX2 std::size_t scanRunAvx2(const unsigned char* from, std::size_t coun
 }
 
 }  // namespace checker::x86
+// The attribute is this file's own: a file read after it in one unit defines its own.
+#undef CHECKER_AVX2

@@ -57,8 +57,11 @@ def main():
     want = {os.path.join(bindir, p) for p in PROGRAMS}
     want |= {os.path.join(mandir, "man1", page.format(p)) for p in PAGES}
     for name in REGISTERED:
-        want |= {os.path.join(registration, "kattis", name, f) for f in ("run", "build")}
+        want.add(os.path.join(registration, "kattis", name, name + ".cpp"))
         want.add(os.path.join(registration, "domjudge", name + ".zip"))
+    # Each program of a checker as the one source a judging tool compiles, the build's own.
+    sources = [p for p in PROGRAMS if p.startswith("check")]
+    want |= {os.path.join(registration, "sources", p + ".cpp") for p in sources}
     got = set()
     for folder in (bindir, os.path.join(mandir, "man1"), registration):
         got |= {os.path.join(folder, f) for f in files_below(os.path.join(stage, folder))}
@@ -73,19 +76,20 @@ def main():
             fail(f"{program} is not executable")
     for name in REGISTERED:
         folder = os.path.join(stage, registration, "kattis", name)
-        for file in ("run", "build"):
-            path = os.path.join(folder, file)
-            if os.path.isfile(path) and not os.access(path, os.X_OK):
-                fail(f"kattis/{name}/{file} is not executable")
-        # The registered validator is the Kattis form installed beside it.
-        run, program = os.path.join(folder, "run"), os.path.join(stage, bindir, name + "-kattis")
-        if os.path.isfile(run) and os.path.isfile(program) and not same_bytes(run, program):
-            fail(f"kattis/{name}/run is not the installed {name}-kattis")
-        for built, placed in ((os.path.join(build, "kattis", name, "run"), run),
+        # The registered validator is the source of the Kattis form installed beside it.
+        source = os.path.join(folder, name + ".cpp")
+        program = os.path.join(stage, registration, "sources", name + "-kattis.cpp")
+        if os.path.isfile(source) and os.path.isfile(program) and not same_bytes(source, program):
+            fail(f"kattis/{name}/{name}.cpp is not the installed sources/{name}-kattis.cpp")
+        for built, placed in ((os.path.join(build, "kattis", name, name + ".cpp"), source),
                               (os.path.join(build, "domjudge", name + ".zip"),
                                os.path.join(stage, registration, "domjudge", name + ".zip"))):
             if os.path.isfile(placed) and not same_bytes(built, placed):
                 fail(f"{os.path.relpath(placed, stage)} is not the build's {os.path.relpath(built, build)}")
+    for name in sources:
+        placed = os.path.join(stage, registration, "sources", name + ".cpp")
+        if os.path.isfile(placed) and not same_bytes(os.path.join(build, "sources", name + ".cpp"), placed):
+            fail(f"sources/{name}.cpp is not the build's")
     for name in PAGES:
         path = os.path.join(stage, mandir, "man1", page.format(name))
         if not os.path.isfile(path):

@@ -30,15 +30,20 @@ What each tool takes (its rules, not ours):
   DOMjudge, a problem zip imported: the validator from output_validators/NAME/ or a flat
     output_validator/; `validation: custom interactive` makes it the problem's run
     executable, anything else its compare executable;
-  DOMjudge, an executable uploaded: its `build` run, if there is one, then its `run`.
-A folder is a program when it holds an executable `build` (which must succeed when run in
-a copy of the folder, and leave an executable `run`); `run` alone is no program to the
-package tools, a binary no source they could compile. Then the program is run on the
-cases of its name as the tool runs it: `run input answer feedback/ [flags] < output`, its
+  DOMjudge, an executable uploaded: its `build` run, if there is one, then its `run`; with
+    neither, its first C++ file compiled alone with `g++ -Wall -O2 -std=gnu++20`.
+A folder is a program to the package tools when it holds an executable `build` (which must
+succeed when run in a copy of the folder, and leave an executable `run`), or else a source:
+every C++ file in it is compiled with problemtools' `g++ -g -O2 -std=gnu++23 -static`;
+`run` alone is no program to them, a binary no source they could compile. The program is
+known by its source (or its run): the Kattis folder of the same bytes names its cases. Then
+the program is run on the cases of its name as the tool runs it: `run input answer feedback/ [flags] < output`, its
 exit 42 or 43, its judgemessage.txt in our own words (only our validator writes them);
 multi-pass, pass after pass on the nextpass.in it writes, up to the problem's passes; a
 scoring checker's score.txt as well.
 """
+import atexit
+import hashlib
 import os
 import re
 import shutil
@@ -109,8 +114,18 @@ def executable_file(path):
     return os.path.isfile(path) and os.access(path, os.X_OK)
 
 
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx")
+PROBLEMTOOLS_COMMAND = ["g++", "-g", "-O2", "-std=gnu++23", "-static"]
+DOMJUDGE_COMMAND = ["g++", "-Wall", "-O2", "-std=gnu++20"]
+
+
+def sources_in(folder):
+    return sorted(f for f in os.listdir(folder) if f.endswith(SOURCE_SUFFIXES)
+                  and os.path.isfile(os.path.join(folder, f)))
+
+
 def is_program(folder):
-    return os.path.isdir(folder) and executable_file(os.path.join(folder, "build"))
+    return os.path.isdir(folder) and (executable_file(os.path.join(folder, "build")) or bool(sources_in(folder)))
 
 
 def read_yaml(path, required=False):
@@ -239,35 +254,66 @@ def domjudge_import(zip_path, work):
     return "import", kind, folder, [], 1
 
 
-def build_program(folder, work, need_build=True):
-    """Copies the program, runs its build there and returns the path of its run."""
+# Each source compiled once a command: the layouts register the same few files many times.
+compiled = {}
+compile_cache = tempfile.mkdtemp(prefix="registration-")
+atexit.register(shutil.rmtree, compile_cache, True)
+
+
+def compile_sources(command, files, run):
+    key = hashlib.sha256(repr(command).encode() + b"".join(open(f, "rb").read() for f in files)).hexdigest()
+    if key not in compiled:
+        binary = os.path.join(compile_cache, key)
+        built = subprocess.run(command + ["-o", binary] + files, stdin=subprocess.DEVNULL, capture_output=True)
+        if built.returncode != 0:
+            raise Refused(f"{' '.join(command)} failed:\n{built.stderr.decode(errors='replace')}")
+        compiled[key] = binary
+    shutil.copyfile(compiled[key], run)
+    os.chmod(run, 0o755)
+
+
+def build_program(folder, work, domjudge=False):
+    """Copies the program, builds it there as the tool does and returns the path of its run
+    and the folder of the copy."""
     copy = os.path.join(work, "compiled")
     shutil.rmtree(copy, ignore_errors=True)
     shutil.copytree(folder, copy)
-    build = os.path.join(copy, "build")
-    if os.path.exists(build) or need_build:
+    build, run = os.path.join(copy, "build"), os.path.join(copy, "run")
+    sources = [os.path.join(copy, f) for f in sources_in(copy)]
+    if os.path.exists(build):
         if not executable_file(build):
             raise Refused("build is not an executable file")
         built = subprocess.run(["./build"], cwd=copy, stdin=subprocess.DEVNULL, capture_output=True)
         if built.returncode != 0:
             raise Refused(f"build exited with {built.returncode}")
-    run = os.path.join(copy, "run")
+    elif domjudge and os.path.exists(run):
+        pass
+    elif domjudge and sources:
+        compile_sources(DOMJUDGE_COMMAND, sources[:1], run)
+    elif sources:
+        compile_sources(PROBLEMTOOLS_COMMAND, sources, run)
+    else:
+        raise Refused("neither build nor a source")
     if not executable_file(run):
         raise Refused("no executable run after build")
-    return run
+    return run, copy
 
 
-def name_of(run, folder):
-    """The name whose build gave this run: the Kattis folder holding the same bytes."""
-    with open(run, "rb") as f:
-        program = f.read()
+def contents(folder):
+    """What makes the program: its sources' bytes, or its run's where it has no source."""
+    names = sources_in(folder) or ["run"]
+    if not os.path.isfile(os.path.join(folder, names[0])):
+        return None
+    return [open(os.path.join(folder, n), "rb").read() for n in names]
+
+
+def name_of(copy, folder):
+    """The name whose folder gave this program: the Kattis folder holding the same bytes."""
+    program = contents(copy)
     kattis = os.path.join(folder, "kattis")
     for name in sorted(os.listdir(kattis)):
-        path = os.path.join(kattis, name, "run")
-        if name in CASES and os.path.isfile(path):
-            with open(path, "rb") as f:
-                if f.read() == program:
-                    return name
+        if name in CASES and program is not None and contents(os.path.join(kattis, name)) == program:
+            return name
     raise Refused("the program is none of the build's validators with known cases")
 
 
@@ -318,8 +364,8 @@ def judge_package(read, problem, folder, kind, where, work):
         fmt, found_kind, program, flags, passes = read(problem)
         if found_kind != kind:
             raise Refused(f"read as a {found_kind} problem, not a {kind} one")
-        run = build_program(program, work)
-        judge(run, name_of(run, folder), flags, passes, where)
+        run, copy = build_program(program, work, domjudge=fmt == "import")
+        judge(run, name_of(copy, folder), flags, passes, where)
         return fmt
     except (Refused, OSError, yaml.YAMLError) as refusal:
         fail(f"{where}: {refusal}")
@@ -327,21 +373,23 @@ def judge_package(read, problem, folder, kind, where, work):
 
 
 def check_zip(folder, name, work):
-    """The DOMjudge zip as the jury's interface takes it: run and build, both executable."""
+    """The DOMjudge zip as the jury's interface takes it: the Kattis folder's files, which it
+    builds as it builds an executable."""
     path = os.path.join(folder, "domjudge", name + ".zip")
     try:
         with zipfile.ZipFile(path) as archive:
             entries = {info.filename: info.external_attr >> 16 for info in archive.infolist()}
-            if sorted(entries) != ["build", "run"]:
-                raise Refused(f"holds {sorted(entries)}, not build and run")
+            want = sorted(os.listdir(os.path.join(folder, "kattis", name)))
+            if sorted(entries) != want:
+                raise Refused(f"holds {sorted(entries)}, not the Kattis folder's {want}")
             for file, mode in entries.items():
-                if not stat.S_ISREG(mode) or mode & 0o111 != 0o111:
+                if not stat.S_ISREG(mode) or (not file.endswith(SOURCE_SUFFIXES) and mode & 0o111 != 0o111):
                     raise Refused(f"{file} has mode {oct(mode)}, not an executable file")
         unpacked = os.path.join(work, "unpacked")
         unpack(path, unpacked)
-        run = build_program(unpacked, work, need_build=False)
-        if name_of(run, folder) != name:
-            raise Refused("its run is not the folder's run")
+        run, copy = build_program(unpacked, work, domjudge=True)
+        if name_of(copy, folder) != name:
+            raise Refused("it is not the folder's program")
         judge(run, name, [], 3 if KINDS[name] == "multi-pass" else 1, f"{name}.zip")
     except (Refused, OSError, zipfile.BadZipFile) as refusal:
         fail(f"{name}.zip: {refusal}")

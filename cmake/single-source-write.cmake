@@ -1,0 +1,247 @@
+# Writes one program as one self-contained C++ source (cmake -P, run by the build):
+#
+#   cmake -DLIST=<list file> -DOUTPUT=<file.cpp> -DDEPFILE=<file.d> -P single-source-write.cmake
+#
+# The list file (written by checker_single_source, cmake/single-source.cmake) sets
+#   single_definitions  the program's compile definitions, baked in as #define
+#   single_includes     the folders its quoted and angled includes are looked up in
+#   single_root         the folder whose files are named relative to it in #line
+#   single_build_root   the build's folder, whose generated files go in last
+# and calls _single_unit(<source dir> <sources>) once per target of the program, the
+# library's first. Every compiled source goes in whole, in that order. An include that
+# names a file of the include folders is replaced by the file (its `#pragma once` taken
+# out, a guard macro around it instead), once where it cannot be skipped by a condition
+# and again under each condition that could skip it; any other include stays as it is.
+# A `#line` before and after each file keeps every message, assertion and
+# source_location naming the file and line it was written in.
+#
+# The platform layer goes in for every system it has a folder for, each under its own
+# condition (_WIN32 or not), and the vector files (a folder named x86) only where the
+# compiler targets x86-64, so that the one file builds on each with no definition given.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(single_units)
+macro(_single_unit dir sources)
+  foreach(source IN ITEMS ${sources})
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${dir}/${source}")
+    endif()
+    cmake_path(NORMAL_PATH source)
+    list(APPEND single_units "${source}")
+  endforeach()
+endmacro()
+include("${LIST}")
+list(REMOVE_DUPLICATES single_units)
+# The files the build generated (the program's entry) last, after the jury's files they
+# call, so that each of the jury's files takes in its own headers where it names them.
+set(written)
+set(generated)
+foreach(unit IN LISTS single_units)
+  cmake_path(IS_PREFIX single_build_root "${unit}" NORMALIZE in_build)
+  if(in_build)
+    list(APPEND generated "${unit}")
+  else()
+    list(APPEND written "${unit}")
+  endif()
+endforeach()
+set(single_units ${written} ${generated})
+
+# Each system's platform folder stands beside the others: where the build lists a file of
+# one, every source of each sibling goes in under that system's condition.
+set(single_system_conditions "posix=!defined(_WIN32)" "windows=defined(_WIN32)")
+function(_single_condition_of path result)
+  set(condition "")
+  foreach(entry IN LISTS single_system_conditions)
+    string(REGEX REPLACE "=.*" "" system "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" test "${entry}")
+    if(path MATCHES "/${system}/[^/]*$")
+      set(condition "${test}")
+    endif()
+  endforeach()
+  set(processor "")
+  if(path MATCHES "/x86/")
+    set(processor "defined(__x86_64__)")
+  elseif(path MATCHES "/plain/[^/]*[.]cpp$" AND single_has_x86)
+    set(processor "!defined(__x86_64__)")
+  endif()
+  if(processor AND condition)
+    set(condition "(${condition}) && ${processor}")
+  elseif(processor)
+    set(condition "${processor}")
+  endif()
+  set(${result} "${condition}" PARENT_SCOPE)
+endfunction()
+
+set(units)
+foreach(unit IN LISTS single_units)
+  list(APPEND units "${unit}")
+  foreach(entry IN LISTS single_system_conditions)
+    string(REGEX REPLACE "=.*" "" system "${entry}")
+    if(unit MATCHES "^(.*)/${system}/[^/]*$")
+      set(parent "${CMAKE_MATCH_1}")
+      foreach(other_entry IN LISTS single_system_conditions)
+        string(REGEX REPLACE "=.*" "" other "${other_entry}")
+        if(NOT other STREQUAL system)
+          file(GLOB siblings LIST_DIRECTORIES false "${parent}/${other}/*.cpp")
+          list(SORT siblings)
+          list(APPEND units ${siblings})
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+# The vector kernels (checker/x86/) have plain twins of the same names (checker/plain/),
+# which the build leaves out where it compiles the kernels: the single source holds both,
+# each under its processor's condition, so that it builds on any processor.
+set(single_has_x86 FALSE)
+foreach(unit IN LISTS units)
+  if(unit MATCHES "^(.*)/x86/[^/]*$")
+    set(single_has_x86 TRUE)
+    file(GLOB plain_twins LIST_DIRECTORIES false "${CMAKE_MATCH_1}/plain/*.cpp")
+    list(SORT plain_twins)
+    list(APPEND units ${plain_twins})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES units)
+
+function(_single_name path result)
+  cmake_path(IS_PREFIX single_root "${path}" NORMALIZE inside)
+  if(inside)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${single_root}")
+  endif()
+  set(${result} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The file an include names, or "" for one outside the include folders (the system's).
+function(_single_resolve includer name quoted result)
+  set(found "")
+  set(folders "${single_includes}")
+  if(quoted)
+    get_filename_component(here "${includer}" DIRECTORY)
+    list(PREPEND folders "${here}")
+  endif()
+  foreach(folder IN LISTS folders)
+    if(EXISTS "${folder}/${name}" AND NOT IS_DIRECTORY "${folder}/${name}")
+      set(found "${folder}/${name}")
+      cmake_path(NORMAL_PATH found)
+      break()
+    endif()
+  endforeach()
+  set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The number of conditions open at the end of `text`, from `depth` at its start.
+function(_single_depth text depth result)
+  string(REGEX MATCHALL "\n[ \t]*#[ \t]*(if|ifdef|ifndef|endif)[^a-z_0-9]" directives "${text}")
+  foreach(directive IN LISTS directives)
+    if(directive MATCHES "endif")
+      math(EXPR depth "${depth} - 1")
+    else()
+      math(EXPR depth "${depth} + 1")
+    endif()
+  endforeach()
+  set(${result} ${depth} PARENT_SCOPE)
+endfunction()
+
+# Appends `path` to the output. `open` is true when the place it is put in may be skipped
+# by a condition, so a header put there does not count as in for the places after it.
+function(_single_emit path open)
+  set_property(GLOBAL APPEND PROPERTY single_inputs "${path}")
+  file(READ "${path}" content)
+  _single_name("${path}" name)
+  string(REGEX REPLACE "(^|\n)[ \t]*#[ \t]*pragma[ \t]+once[^\n]*" "\\1" content "${content}")
+  set(rest "\n${content}")
+  set(line 0)   # the lines of `path` written so far
+  set(depth 0)
+  file(APPEND "${OUTPUT}" "#line 1 \"${name}\"")
+  while(TRUE)
+    string(REGEX MATCH "\n[ \t]*#[ \t]*include[ \t]*([\"<])([^\">\n]*)[\">][^\n]*" directive "${rest}")
+    if(NOT directive)
+      file(APPEND "${OUTPUT}" "${rest}")
+      break()
+    endif()
+    set(quote "${CMAKE_MATCH_1}")
+    set(included "${CMAKE_MATCH_2}")
+    string(FIND "${rest}" "${directive}" at)
+    string(SUBSTRING "${rest}" 0 ${at} before)
+    string(LENGTH "${directive}" length)
+    math(EXPR after "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${after} -1 rest)
+    _single_depth("${before}" ${depth} depth)
+    string(REGEX MATCHALL "\n" breaks "${before}\n")
+    list(LENGTH breaks count)
+    math(EXPR line "${line} + ${count}")
+    file(APPEND "${OUTPUT}" "${before}")
+    set(quoted FALSE)
+    if(quote STREQUAL "\"")
+      set(quoted TRUE)
+    endif()
+    _single_resolve("${path}" "${included}" ${quoted} header)
+    get_property(everywhere GLOBAL PROPERTY single_everywhere)
+    if(NOT header)
+      file(APPEND "${OUTPUT}" "${directive}")
+    elseif(header IN_LIST everywhere)
+      file(APPEND "${OUTPUT}" "\n// ${included}: above")
+    else()
+      set(inner ${open})
+      if(depth GREATER 0)
+        set(inner TRUE)
+      endif()
+      if(NOT inner)
+        set_property(GLOBAL APPEND PROPERTY single_everywhere "${header}")
+      endif()
+      _single_name("${header}" header_name)
+      string(MAKE_C_IDENTIFIER "${header_name}" guard)
+      file(APPEND "${OUTPUT}" "\n#ifndef CHECKER_SINGLE_${guard}\n#define CHECKER_SINGLE_${guard}\n")
+      _single_emit("${header}" ${inner})
+      math(EXPR next "${line} + 1")
+      file(APPEND "${OUTPUT}" "\n#endif\n#line ${next} \"${name}\"")
+    endif()
+  endwhile()
+  file(APPEND "${OUTPUT}" "\n")
+endfunction()
+
+# Written beside the output and moved in place whole, so that a stopped build leaves no half.
+set(single_output "${OUTPUT}")
+set(OUTPUT "${OUTPUT}.part")
+file(WRITE "${OUTPUT}" "// One program whole: the checker library, its platform layer for each system, the
+// jury's files and the program's entry, for a judging tool to compile as it is, with no
+// option but its own. Generated by the build; edit the files it names, not this one.
+")
+foreach(definition IN LISTS single_definitions)
+  if(definition MATCHES "^([A-Za-z_][A-Za-z_0-9]*)(=(.*))?$")
+    set(macro "${CMAKE_MATCH_1}")
+    set(value "${CMAKE_MATCH_3}")
+    # The vector steps stand only where the vector files go in.
+    if(macro STREQUAL "CHECKER_VECTOR_STEPS")
+      file(APPEND "${OUTPUT}" "#if defined(__x86_64__) && !defined(${macro})\n#define ${macro} ${value}\n#endif\n")
+    else()
+      file(APPEND "${OUTPUT}" "#ifndef ${macro}\n#define ${macro} ${value}\n#endif\n")
+    endif()
+  endif()
+endforeach()
+foreach(unit IN LISTS units)
+  _single_condition_of("${unit}" condition)
+  if(condition)
+    file(APPEND "${OUTPUT}" "#if ${condition}\n")
+    _single_emit("${unit}" TRUE)
+    file(APPEND "${OUTPUT}" "#endif\n")
+  else()
+    _single_emit("${unit}" FALSE)
+  endif()
+endforeach()
+
+file(RENAME "${OUTPUT}" "${single_output}")
+set(OUTPUT "${single_output}")
+
+if(DEPFILE)
+  get_property(inputs GLOBAL PROPERTY single_inputs)
+  list(REMOVE_DUPLICATES inputs)
+  set(rule "${OUTPUT}:")
+  foreach(input IN LISTS inputs)
+    string(REPLACE " " "\\ " input "${input}")
+    string(APPEND rule " \\\n  ${input}")
+  endforeach()
+  file(WRITE "${DEPFILE}" "${rule}\n")
+endif()
