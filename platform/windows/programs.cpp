@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-HANDLE handleOf(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
+HANDLE pipeHandleOf(const File& file) { return reinterpret_cast<HANDLE>(file.handle); }
 
 // The command line of `arguments`, quoted as the C runtime divides it again: a blank or a
 // quote makes an argument quoted, backslashes before a quote are doubled.
@@ -117,13 +117,13 @@ bool startProgram(Program& program, const char* const* arguments, File input, Fi
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    HANDLE handed[] = {handleOf(input), handleOf(output), error};
+    HANDLE handed[] = {pipeHandleOf(input), pipeHandleOf(output), error};
     for (HANDLE h : handed) inherit(h, true);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = handleOf(input);
-    startup.hStdOutput = handleOf(output);
+    startup.hStdInput = pipeHandleOf(input);
+    startup.hStdOutput = pipeHandleOf(output);
     startup.hStdError = error;
     PROCESS_INFORMATION started{};
     bool ok = ::CreateProcessW(nullptr, line, nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
@@ -167,7 +167,7 @@ void waitForAny(Program* programs, bool* running, Ending* found, int count, Watc
             }
             DWORD available = 0;
             // A pipe with bytes, or whose writer has gone (its end), can be read at once.
-            if (!::PeekNamedPipe(handleOf(files[j].file), nullptr, 0, nullptr, &available, nullptr) || available > 0) {
+            if (!::PeekNamedPipe(pipeHandleOf(files[j].file), nullptr, 0, nullptr, &available, nullptr) || available > 0) {
                 files[j].ready = true;
                 any = true;
             }
@@ -201,10 +201,10 @@ void waitForAny(Program* programs, bool* running, Ending* found, int count, Watc
 // what fits and returns. Where the mode cannot be set, the write waits for its reader.
 std::ptrdiff_t writeWithoutWaiting(File& file, const unsigned char* bytes, std::size_t count) {
     DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
-    if (!::SetNamedPipeHandleState(handleOf(file), &mode, nullptr, nullptr))
+    if (!::SetNamedPipeHandleState(pipeHandleOf(file), &mode, nullptr, nullptr))
         return writeFile(file, bytes, count) ? static_cast<std::ptrdiff_t>(count) : -1;
     DWORD asked = count > 65536 ? 65536 : static_cast<DWORD>(count), put = 0;
-    if (!::WriteFile(handleOf(file), bytes, asked, &put, nullptr)) return -1;
+    if (!::WriteFile(pipeHandleOf(file), bytes, asked, &put, nullptr)) return -1;
     return static_cast<std::ptrdiff_t>(put);
 }
 
