@@ -114,7 +114,8 @@ configure_package_config_file(cmake/checkerConfig.cmake.in ${PROJECT_BINARY_DIR}
                               INSTALL_DESTINATION ${checker_package_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/checkerConfig.cmake ${PROJECT_BINARY_DIR}/checkerConfigVersion.cmake
-              cmake/checker-functions.cmake cmake/single-source.cmake cmake/single-source-write.cmake
+              cmake/checker-functions.cmake cmake/validator-functions.cmake cmake/single-source.cmake
+              cmake/single-source-write.cmake
         DESTINATION ${checker_package_dir} COMPONENT development)
 # Validators: their header, the script of checker_add_validator_tests' cases beside the
 # functions, and the merge of their reports.

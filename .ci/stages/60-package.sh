@@ -67,7 +67,7 @@ expect_contents "$development" \
   ./usr/include/checker/platform/read_block.h \
   ./usr/lib/cmake/checker/ready/routines.cpp ./usr/lib/cmake/checker/ready/describe.cpp \
   ./usr/lib/cmake/checker/ready/flags.cpp \
-  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
+  ./usr/lib/cmake/checker/checker-functions.cmake ./usr/lib/cmake/checker/validator-functions.cmake ./usr/lib/cmake/checker/checkerConfig.cmake \
   ./usr/lib/cmake/checker/single-source.cmake ./usr/lib/cmake/checker/single-source-write.cmake \
   ./usr/lib/cmake/checker/validator-case.cmake \
   ./usr/lib/cmake/checker/checkerConfigVersion.cmake ./usr/lib/cmake/checker/checkerTargets-release.cmake \
